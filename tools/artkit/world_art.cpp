@@ -1,0 +1,3 @@
+#include "tools/artkit/world_art.h"
+
+void MakeWorldArt(ArtItems&, ArtItems&) {}
