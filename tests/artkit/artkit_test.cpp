@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/archive.h"
@@ -16,8 +17,12 @@
 namespace {
 
 std::vector<uint8_t> ReadFile(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::ifstream file(name, std::ios::binary | std::ios::ate);
+  if (!file) return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // A fresh folder, removed with its files at the end.
@@ -37,30 +42,34 @@ class TempFolder {
   std::string path_;
 };
 
-// Generating is the slow part: once for the whole suite.
+// Generating and writing are the slow parts: once for the whole suite, into one folder.
 class Artkit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     set_ = new ArtSet;
-    built_ = BuildArtSet(DefaultFontSources(), *set_);
+    folder_ = new TempFolder;
+    built_ = BuildArtSet(DefaultFontSources(), *set_) && WriteArchives(*set_, folder_->Path());
   }
   static void TearDownTestSuite() {
     delete set_;
+    delete folder_;
     set_ = nullptr;
+    folder_ = nullptr;
   }
-  void SetUp() override { ASSERT_TRUE(built_) << "typefaces missing"; }
+  void SetUp() override { ASSERT_TRUE(built_) << "typefaces missing or archives not written"; }
 
-  // Writes the set into a new folder and indexes it as the client does.
-  int32_t Index(const ArtSet& set, TempFolder& folder, TGraphicsArchives& archives) {
-    EXPECT_TRUE(WriteArchives(set, folder.Path()));
-    return archives.IndexArchives(folder.Path());
+  // Indexes the suite's archives as the client does.
+  static int32_t Index(TGraphicsArchives& archives) {
+    return archives.IndexArchives(folder_->Path());
   }
 
   static ArtSet* set_;
+  static TempFolder* folder_;
   static bool built_;
 };
 
 ArtSet* Artkit::set_ = nullptr;
+TempFolder* Artkit::folder_ = nullptr;
 bool Artkit::built_ = false;
 
 // Reads a picture's pixels as colours 0x00BBGGRR, rows top-down.
@@ -81,9 +90,8 @@ std::vector<uint32_t> Colours(TSpriteBitmap& picture) {
 }
 
 TEST_F(Artkit, EveryGlyphIndexesAsBlackInkOnTheKey) {
-  TempFolder folder;
   TGraphicsArchives archives;
-  ASSERT_EQ(Index(*set_, folder, archives), kArchiveOk);
+  ASSERT_EQ(Index(archives), kArchiveOk);
   for (int32_t font = 0; font < kFontCount; ++font) {
     const int32_t line = archives.GetGlyph(font, 'A')->Height;
     EXPECT_GE(line, FontPixelSize(font)) << kFontNames[font];
@@ -108,9 +116,8 @@ TEST_F(Artkit, EveryGlyphIndexesAsBlackInkOnTheKey) {
 }
 
 TEST_F(Artkit, TextDrawsInTheRequestedColourOnly) {
-  TempFolder folder;
   TGraphicsArchives archives;
-  ASSERT_EQ(Index(*set_, folder, archives), kArchiveOk);
+  ASSERT_EQ(Index(archives), kArchiveOk);
   constexpr uint32_t kBackground = 0x402010, kWhite = 0xFFFFFF;
   for (int32_t font : {0, 6, 13}) {
     TCanvasPort port(0, 0, 200, 30, nullptr);
@@ -134,24 +141,80 @@ TEST_F(Artkit, TextDrawsInTheRequestedColourOnly) {
   }
 }
 
-TEST_F(Artkit, AMissingGlyphFailsIndexing) {
-  ArtSet damaged = *set_;
-  auto& base = damaged.Base;
-  const auto before = base.size();
-  std::erase_if(base, [](const ArtItem& item) { return item.Entry.Name == "ver16b200"; });
-  ASSERT_EQ(base.size(), before - 1);
-  TempFolder folder;
+TEST_F(Artkit, HoldsThePicturesStartUpResolves) {
   TGraphicsArchives archives;
-  EXPECT_EQ(Index(damaged, folder, archives), kArchiveGlyphMissing);
+  ASSERT_EQ(Index(archives), kArchiveOk);
+  auto size = [&](uint16_t group, uint16_t id) {
+    TSpriteBitmap* p = archives.FindByGroupAndId(group, id);
+    return p == nullptr ? std::pair<int, int>(-1, -1) : std::pair<int, int>(p->Width, p->Height);
+  };
+  EXPECT_EQ(size(1, 26), std::make_pair(640, 480));
+  for (uint16_t id : {4, 5, 6, 7, 8, 9, 10, 11, 33, 37, 38, 39, 40, 41, 42, 43, 44})
+    EXPECT_GT(size(1, id).first, 0) << "1/" << id;
+  int animated_ground = 0;
+  for (uint16_t id = 1; id <= 866; ++id) {
+    const auto [w, h] = size(3, id);
+    ASSERT_TRUE((w == 64 || w == 256) && h == 32) << "3/" << id;
+    animated_ground += w == 256;
+  }
+  EXPECT_GT(animated_ground, 0);
+  for (uint16_t id = 2; id <= 570; ++id) ASSERT_GT(size(4, id).first, 0) << "4/" << id;
+  const std::vector<int> four_frames = {533, 534, 535, 536, 569, 570, 595, 596, 605,  606,
+                                        652, 685, 874, 879, 882, 883, 903, 904, 1014, 1015};
+  for (uint16_t id = 2; id <= 1095; ++id) {
+    const bool animated = std::ranges::count(four_frames, id - 2) > 0;
+    ASSERT_EQ(size(6, id).first, animated ? 128 : 32) << "6/" << id;
+  }
+}
+
+TEST_F(Artkit, OverridesAreFoundFromTheSecondArchive) {
+  ASSERT_FALSE(set_->Overrides.empty());
+  TGraphicsArchives archives;
+  ASSERT_EQ(Index(archives), kArchiveOk);
+  for (const ArtItem& item : set_->Overrides) {
+    const ArchiveEntry& e = item.Entry;
+    SCOPED_TRACE(std::to_string(e.Group) + "/" + std::to_string(e.Id));
+    // Each replaces a picture the first archive holds too.
+    EXPECT_EQ(std::ranges::count_if(
+                  set_->Base,
+                  [&](const ArtItem& b) { return b.Entry.Group == e.Group && b.Entry.Id == e.Id; }),
+              1);
+    TSpriteBitmap* found = archives.FindByGroupAndId(e.Group, e.Id);
+    ASSERT_NE(found, nullptr);
+    found->Lock();
+    ASSERT_NE(found->PixelData, nullptr);
+    ASSERT_EQ(found->Size, e.Pixels.size());
+    EXPECT_TRUE(std::equal(e.Pixels.begin(), e.Pixels.end(), found->PixelData));
+    found->Unlock();
+  }
+}
+
+TEST_F(Artkit, AMissingGlyphFailsIndexing) {
+  // The glyphs alone index; without ver16b200 they do not.
+  ArtSet glyphs;
+  std::ranges::copy_if(set_->Base, std::back_inserter(glyphs.Base),
+                       [](const ArtItem& item) { return item.Entry.Group == kGlyphGroup; });
+  TempFolder complete;
+  ASSERT_TRUE(WriteArchives(glyphs, complete.Path()));
+  TGraphicsArchives archives;
+  EXPECT_EQ(archives.IndexArchives(complete.Path()), kArchiveOk);
+
+  const auto before = glyphs.Base.size();
+  std::erase_if(glyphs.Base, [](const ArtItem& item) { return item.Entry.Name == "ver16b200"; });
+  ASSERT_EQ(glyphs.Base.size(), before - 1);
+  TempFolder damaged;
+  ASSERT_TRUE(WriteArchives(glyphs, damaged.Path()));
+  EXPECT_EQ(archives.IndexArchives(damaged.Path()), kArchiveGlyphMissing);
 }
 
 TEST_F(Artkit, GenerationIsReproducible) {
   // The build generated its archives in another process; this run must give the same bytes.
   const std::string built = MORVANE_BUILT_ARCHIVES;
-  const std::vector<uint8_t> base = ArchiveBytes(set_->Base);
-  ASSERT_FALSE(base.empty());
-  EXPECT_TRUE(base == ReadFile(built + "/gfx.dat"));
-  EXPECT_TRUE(ArchiveBytes(set_->Overrides) == ReadFile(built + "/gfx2.dat"));
+  for (const char* name : {"/gfx.dat", "/gfx2.dat"}) {
+    const std::vector<uint8_t> ours = ReadFile(folder_->Path() + name);
+    ASSERT_FALSE(ours.empty()) << name;
+    EXPECT_TRUE(ours == ReadFile(built + name)) << name;
+  }
 }
 
 TEST_F(Artkit, ManifestMatchesTheArchives) {
