@@ -101,7 +101,8 @@ TGraphicsArchives::~TGraphicsArchives() {
 }
 
 void TGraphicsArchives::Clear() {
-  FontGlyphs = std::make_unique<TFontGlyphs>();
+  if (glyphs_built_) FontGlyphs = std::make_unique<TFontGlyphs>();
+  glyphs_built_ = false;
   for (auto& list : GroupLists) list.Clear(kRemoveKeep);
   ArchiveBitmaps.Clear(kRemoveDelete);
   files_.clear();
@@ -135,6 +136,7 @@ int32_t TGraphicsArchives::IndexOpened(std::unique_ptr<TArchiveFile> base,
 }
 
 int32_t TGraphicsArchives::BuildGlyphTable() {
+  glyphs_built_ = true;
   // First entry of each name wins, as a linear search would find it.
   std::unordered_map<std::string, TSpriteBitmap*> by_name;
   LinkedList<TSpriteBitmap>& glyphs = GroupLists[kGlyphGroup];

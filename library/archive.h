@@ -70,4 +70,5 @@ class TGraphicsArchives {
   int32_t BuildGlyphTable();
 
   std::vector<std::unique_ptr<TArchiveFile>> files_;
+  bool glyphs_built_ = false;
 };

@@ -78,7 +78,7 @@ void TSprite::MakePrivate() {
     registered_here = true;
   }
   const size_t size = static_cast<size_t>(Width) * Height * 3;
-  auto copy = std::make_unique<uint8_t[]>(size);
+  auto copy = std::make_unique_for_overwrite<uint8_t[]>(size);
   if (size > 0) {
     ZO_ASSERT(Bitmap != nullptr, "sprites");
     std::memcpy(copy.get(), Bitmap, size);
@@ -239,6 +239,20 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
     uint8_t* dst = surface->Pixels.data() + (surface->Height - 1 - row) * surface_row + left * 3;
     if (!keyed && !recolour) {
       std::memcpy(dst, src, count * 3);
+      continue;
+    }
+    if (t == 0 && !recolour) {
+      // Runs of visible pixels are copied whole.
+      auto is_key = [&](size_t i) {
+        const uint8_t* p = src + i * 3;
+        return p[0] == k0 && p[1] == k1 && p[2] == k2;
+      };
+      for (size_t i = 0; i < count;) {
+        while (i < count && is_key(i)) ++i;
+        const size_t start = i;
+        while (i < count && !is_key(i)) ++i;
+        std::memcpy(dst + start * 3, src + start * 3, (i - start) * 3);
+      }
       continue;
     }
     for (size_t i = 0; i < count; ++i, src += 3, dst += 3) {

@@ -129,7 +129,7 @@ int32_t TSpriteBitmap::Load() {
 int32_t TSpriteBitmap::LoadFromArchive() {
   // The block always exists afterwards, so a damaged entry draws as nothing instead of
   // stopping the client; the pixel count was bounded when the archive was indexed.
-  TakeBlock(std::make_unique<uint8_t[]>(Size));
+  TakeBlock(std::make_unique_for_overwrite<uint8_t[]>(Size));
   int32_t result = kLoaded;
   if (Archive == nullptr) {
     result = kReadFailed;
@@ -154,7 +154,7 @@ int32_t TSpriteBitmap::LoadFromArchive() {
 
 void TSpriteBitmap::Generate() {
   TSpriteBitmap* parent = Cut.Parent;
-  TakeBlock(std::make_unique<uint8_t[]>(Size));
+  TakeBlock(std::make_unique_for_overwrite<uint8_t[]>(Size));
   FillWithKey();
   if (parent == nullptr || Size == 0) return;
   parent->Lock();
