@@ -1,0 +1,152 @@
+#include "app/client.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "library/archive.h"
+#include "library/frame_buffer.h"
+
+Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
+    : Platform(std::move(platform)), Folders(std::move(folders)), Server(std::move(server)) {
+  Loop = std::make_unique<MainLoop>(*Platform.clock, *Platform.window, *this, Input, Config, *this);
+}
+
+Client::~Client() = default;
+
+void Client::ShowFatalError(const std::string& text) {
+  FatalErrorShown = true;
+  Platform.window->ShowMessageBox(platform::MessageIcon::kError,
+                                  std::string(kApplicationTitle) + " - Fatal error", text);
+  Loop->State.QuitRequested = true;
+}
+
+static platform::WindowBorder BorderFor(const Settings& s) {
+  if (s.ScreenMode != 2) return platform::WindowBorder::kNone;
+  return s.Sizeable ? platform::WindowBorder::kResizable : platform::WindowBorder::kFixed;
+}
+
+bool Client::OpenWindow() {
+  platform::WindowOptions options;
+  options.title = kApplicationTitle;
+  options.width = kScreenWidth;
+  options.height = kScreenHeight;
+  options.border = BorderFor(Config);
+  options.stay_on_top = Config.StayOnTop;
+  return Platform.window->Open(options);
+}
+
+void Client::SetFullscreen(bool on) {
+  if (on == IsFullscreen) return;
+  if (on) {
+    if (Platform.window->SetFullscreen(true)) IsFullscreen = true;
+  } else {
+    if (Platform.window->SetFullscreen(false)) IsFullscreen = false;
+    Platform.window->SetBorder(Config.ScreenMode == 1 ? platform::WindowBorder::kNone
+                               : Config.Sizeable      ? platform::WindowBorder::kResizable
+                                                      : platform::WindowBorder::kFixed);
+  }
+  RequestRedraw();
+}
+
+bool Client::Startup() {
+  try {
+    // Screenshots go here; an existing folder is fine.
+    MakeFolder(InFolder(Folders.UserFolder, "\\screen"));
+
+    // A missing or unreadable file leaves the defaults; anything but exactly ten setting
+    // lines is rewritten from the settings in force.
+    std::string config_path = InFolder(Folders.UserFolder, "\\config.ini");
+    int setting_lines = ReadConfig(config_path, Config);
+    if (setting_lines != 10 && !WriteConfig(config_path, Config)) {
+      std::fprintf(stderr, "Cannot write %s\n", config_path.c_str());
+    }
+
+    try {
+      if (!OpenWindow()) throw std::runtime_error("window");
+      if (Config.ScreenMode == 0) SetFullscreen(true);
+    } catch (...) {
+      ShowFatalError(kFatalScreen);
+      return false;
+    }
+
+    Random.seed(static_cast<unsigned>(std::time(nullptr)));
+
+    try {
+      Screen =
+          std::make_unique<TCanvasPort>(0, 0, kScreenWidth, kScreenHeight, Platform.window.get());
+      GameServerHost = Server.Host;
+      Graphics = std::make_unique<TGraphicsArchives>();
+      int32_t result = Graphics->IndexArchives(Folders.ProgramFolder);
+      if (result != kArchiveOk) throw std::runtime_error("archives: " + std::to_string(result));
+    } catch (...) {
+      ShowFatalError(kFatalGraphics);
+      return false;
+    }
+
+    try {
+      Input.ClearKeyState();
+    } catch (...) {
+      ShowFatalError(kFatalInterface);
+      return false;
+    }
+  } catch (...) {
+    ShowFatalError(kFatalUnknown);
+    return false;
+  }
+  return true;
+}
+
+void Client::Run() {
+  LoopStarted = true;
+  Loop->Run();
+}
+
+void Client::DrawFrame() {
+  Screen->Surface->Clear();
+  Screen->Surface->Present();
+}
+
+void Client::PurgeImages() {
+  if (Graphics) Graphics->PurgeUnused(static_cast<uint32_t>(Platform.clock->NowMs()));
+}
+
+void Client::OnKeyDown(int vk) {
+  if (vk < 0 || vk > 255) return;
+  Input.PushKeyEvent(vk, true);
+}
+
+void Client::OnKeyUp(int vk) {
+  if (vk < 0 || vk > 255) return;
+  Input.PushKeyEvent(vk, false);
+}
+
+static int16_t ButtonCode(platform::MouseButton b) {
+  return b == platform::MouseButton::kLeft ? 1 : 2;
+}
+
+void Client::OnMouseDown(platform::MouseButton button, int x, int y) {
+  Input.PushMouseEvent(kMouseDown, x, y, ButtonCode(button));
+}
+
+void Client::OnMouseUp(platform::MouseButton button, int x, int y) {
+  Input.PushMouseEvent(kMouseUp, x, y, ButtonCode(button));
+}
+
+void Client::OnMouseMove(int x, int y) {
+  Input.PushMouseEvent(kMouseMove, x, y, 0);
+}
+
+void Client::OnText(const std::string& cp1252) {
+  if (!cp1252.empty()) Input.AttachTypedChar(static_cast<uint8_t>(cp1252[0]));
+}
+
+void Client::OnClose() {
+  Loop->State.QuitRequested = true;
+}
+
+void Client::OnResize(int client_width, int client_height) {
+  // Before the loop runs the window keeps the native output size.
+  if (!LoopStarted || !Screen) return;
+  Screen->Surface->SetOutputSize(static_cast<int16_t>(client_width),
+                                 static_cast<int16_t>(client_height), Config.ResizingMethod == 1);
+}

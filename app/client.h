@@ -1,0 +1,79 @@
+#pragma once
+
+// The client as one object: the platform it runs on, the application shell's state (settings,
+// input, folders, the frame buffer) and the start-up sequence and main loop over them. Tests
+// build a fresh one on the headless platform.
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/input.h"
+#include "app/main_loop.h"
+#include "app/paths.h"
+#include "app/server_address.h"
+#include "app/settings.h"
+#include "platform/platform.h"
+
+class TCanvasPort;
+class TGraphicsArchives;
+
+constexpr const char* kApplicationTitle = "Morvane";
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+constexpr const char* kFatalSound = "Failed to initialize sound.";
+constexpr const char* kFatalScreen = "Failed to change screen settings.";
+constexpr const char* kFatalGraphics =
+    "Failed to initialize graphical engine and interface.\nCheck the integrity of the graphics "
+    "resource files.";
+constexpr const char* kFatalInterface = "Failed to initialize interface.";
+constexpr const char* kFatalUnknown = "Unknown startup error.";
+
+class Client : public platform::WindowEventSink, public PassStages {
+ public:
+  Client(platform::Platform platform, ClientFolders folders, ServerAddress server);
+  ~Client() override;
+
+  // The start-up sequence. Returns false after a fatal error (already shown).
+  bool Startup();
+  // The main loop, until the window is closed or quit is requested.
+  void Run();
+  // Asks the loop to end (window closed, exit button, termination signal).
+  void RequestQuit() { Loop->State.QuitRequested = true; }
+
+  void SetFullscreen(bool on);
+  void ShowFatalError(const std::string& text);
+
+  // Window events (the form's handlers).
+  void OnKeyDown(int vk) override;
+  void OnKeyUp(int vk) override;
+  void OnMouseDown(platform::MouseButton button, int x, int y) override;
+  void OnMouseUp(platform::MouseButton button, int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnText(const std::string& cp1252) override;
+  void OnClose() override;
+  void OnResize(int client_width, int client_height) override;
+
+  // Pass stages owned by the shell.
+  void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
+  void DrawFrame() override;
+  void PurgeImages() override;
+
+  platform::Platform Platform;
+  ClientFolders Folders;
+  ServerAddress Server;
+  std::string GameServerHost;
+  Settings Config;
+  InputState Input;
+  bool IsFullscreen = false;
+  bool LoopStarted = false;
+  bool FatalErrorShown = false;
+  std::mt19937 Random;
+  std::unique_ptr<TCanvasPort> Screen;
+  std::unique_ptr<TGraphicsArchives> Graphics;
+  std::unique_ptr<MainLoop> Loop;
+
+ private:
+  bool OpenWindow();
+};

@@ -1,0 +1,172 @@
+#include "app/client.h"
+
+#include <gtest/gtest.h>
+
+#include "library/archive.h"
+#include "library/archive_writer.h"
+#include "library/frame_buffer.h"
+#include "library/text.h"
+#include "platform/headless/headless_platform.h"
+#include "tests/app/temp_folder.h"
+
+namespace {
+
+// The smallest archive start-up accepts: one tiny glyph per font and character code.
+void WriteGlyphArchive(const std::string& path, const std::string& skip = "") {
+  TArchiveWriter writer;
+  for (int f = 0; f < kFontCount; ++f) {
+    for (int c = 32; c <= 255; ++c) {
+      ArchiveEntry e;
+      e.Width = 2;
+      e.Height = 2;
+      e.Group = kGlyphGroup;
+      e.Id = static_cast<uint16_t>(f * 256 + c);
+      e.Name = std::string(kFontNames[f]) + std::to_string(c);
+      e.Pixels.assign(12, 0);
+      if (e.Name == skip) continue;
+      ASSERT_EQ(writer.Add(e, false), TArchiveWriter::kWritten);
+    }
+  }
+  ASSERT_EQ(writer.Save(path), TArchiveWriter::kWritten);
+}
+
+class ClientTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Client> MakeClient() {
+    ClientFolders folders{dir.path, dir.path};
+    auto client = std::make_unique<Client>(
+        platform::CreateHeadlessPlatform(&clock, &window, &identity), folders, ServerAddress{});
+    return client;
+  }
+
+  TempFolder dir;
+  platform::HeadlessClock* clock = nullptr;
+  platform::HeadlessWindow* window = nullptr;
+  platform::MemoryIdentityStore* identity = nullptr;
+};
+
+TEST_F(ClientTest, StartsWithDefaultsWritesTheConfigAndGoesFullScreen) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  auto client = MakeClient();
+  ASSERT_TRUE(client->Startup());
+  EXPECT_TRUE(window->message_boxes.empty());
+  EXPECT_EQ(dir.Read("config.ini"), ConfigText(Settings{}));
+  EXPECT_TRUE(dir.Exists("screen"));
+  EXPECT_TRUE(window->opened);
+  EXPECT_EQ(window->options.width, 640);
+  EXPECT_EQ(window->options.height, 480);
+  EXPECT_TRUE(client->IsFullscreen);  // the default screen mode
+  EXPECT_EQ(client->GameServerHost, "127.0.0.1");
+}
+
+TEST_F(ClientTest, ScreenModesSetBorderAndFullScreen) {
+  struct Case {
+    const char* mode;
+    const char* sizeable;
+    platform::WindowBorder border;
+  };
+  const Case cases[] = {
+      {"nofullscreen", "false", platform::WindowBorder::kNone},
+      {"window", "false", platform::WindowBorder::kFixed},
+      {"window", "true", platform::WindowBorder::kResizable},
+  };
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  for (const Case& c : cases) {
+    Settings s;
+    ParseConfig(std::string("screenmode=") + c.mode + "\r\nsizeable=" + c.sizeable + "\r\n", s);
+    dir.Write("config.ini", ConfigText(s));
+    auto client = MakeClient();
+    ASSERT_TRUE(client->Startup());
+    EXPECT_FALSE(client->IsFullscreen) << c.mode;
+    EXPECT_EQ(window->options.border, c.border) << c.mode << c.sizeable;
+  }
+}
+
+TEST_F(ClientTest, TenSettingLinesAreLeftAsTheyAre) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  const std::string ten =
+      "screenmode=window\r\nchatlog=on\r\nsfx=on\r\nmusic=on\r\nrunclient=on\r\nsoftpad=off\r\n"
+      "sizeable=false\r\nresizingmethod=normal\r\nstayontop=off\r\nwhatever=1\r\n";
+  dir.Write("config.ini", ten);
+  ASSERT_TRUE(MakeClient()->Startup());
+  EXPECT_EQ(dir.Read("config.ini"), ten);
+  EXPECT_FALSE(dir.Exists("config.ini.bak"));
+
+  // Nine setting lines and one without "=": rewritten, with a backup.
+  const std::string nine = "screenmode=window\r\nnot a setting\r\nmusic=off\r\n";
+  dir.Write("config.ini", nine);
+  auto client = MakeClient();
+  ASSERT_TRUE(client->Startup());
+  EXPECT_EQ(dir.Read("config.ini.bak"), nine);
+  EXPECT_EQ(dir.Read("config.ini"), ConfigText(client->Config));
+  EXPECT_FALSE(client->Config.Music);
+}
+
+TEST_F(ClientTest, MissingOrDamagedArchivesEndStartUpWithTheGraphicsError) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}},
+      {"glyph ver16b200 missing",
+       [](const std::string& folder) { WriteGlyphArchive(folder + "/gfx.dat", "ver16b200"); }},
+      {"truncated",
+       [this](const std::string& folder) {
+         WriteGlyphArchive(folder + "/gfx.dat");
+         std::string bytes = dir.Read("gfx.dat");
+         dir.Write("gfx.dat", bytes.substr(0, bytes.size() / 2));
+       }},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir.path + "/gfx.dat").c_str());
+    c.make(dir.path);
+    auto client = MakeClient();
+    EXPECT_FALSE(client->Startup()) << c.what;
+    ASSERT_EQ(window->message_boxes.size(), 1u) << c.what;
+    EXPECT_EQ(window->message_boxes[0].title, "Morvane - Fatal error");
+    EXPECT_EQ(window->message_boxes[0].text, kFatalGraphics);
+    EXPECT_EQ(window->message_boxes[0].icon, platform::MessageIcon::kError);
+    EXPECT_TRUE(client->Loop->State.QuitRequested);
+  }
+}
+
+TEST_F(ClientTest, RunsUntilClosedAndPresentsFrames) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  auto client = MakeClient();
+  ASSERT_TRUE(client->Startup());
+  // Resizing before the loop runs leaves the output size alone.
+  window->Resize(1280, 960);
+  client->Loop->Start();
+  for (int i = 0; i < 10; ++i) client->Loop->RunPass();
+  EXPECT_EQ(client->Screen->Surface->OutWidth, 640);
+  client->LoopStarted = true;
+  window->Resize(1280, 960);
+  for (int i = 0; i < 10; ++i) client->Loop->RunPass();
+  EXPECT_EQ(client->Screen->Surface->OutWidth, 1280);
+  EXPECT_EQ(client->Screen->Surface->OutHeight, 960);
+  EXPECT_TRUE(client->Screen->Surface->HighQuality);
+  EXPECT_GE(window->presents, 4);
+  EXPECT_EQ(window->last_width, 640);
+
+  window->Inject([](platform::WindowEventSink& s) { s.OnClose(); });
+  int passes = 0;
+  while (client->Loop->RunPass()) ASSERT_LT(++passes, 10);
+}
+
+TEST_F(ClientTest, KeyAndMouseEventsReachTheQueues) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  auto client = MakeClient();
+  ASSERT_TRUE(client->Startup());
+  client->OnKeyDown(65);
+  client->OnText("a");
+  client->OnMouseDown(platform::MouseButton::kOther, 10, 20);
+  client->OnKeyDown(300);  // never from the back ends; ignored rather than trusted
+  ASSERT_EQ(client->Input.KeyQueue.Count, 1);
+  EXPECT_EQ(client->Input.KeyQueue.Events[0].Char, 'a');
+  ASSERT_EQ(client->Input.MouseQueue.Count, 1);
+  EXPECT_EQ(client->Input.MouseQueue.Events[0].Button, 2);
+  EXPECT_EQ(client->Input.MouseQueue.Events[0].Y, 20);
+}
+
+}  // namespace
