@@ -23,8 +23,13 @@ std::string PadWith(int64_t number, int32_t width, char pad) {
 std::string GroupDigits(int64_t number) {
   std::string digits = std::to_string(number);
   size_t first = digits[0] == '-' ? 1 : 0;
-  for (size_t at = digits.size(); at > first + 3; at -= 3) digits.insert(at - 3, ".");
-  return digits;
+  std::string grouped = digits.substr(0, first);
+  size_t count = digits.size() - first;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) grouped += '.';
+    grouped += digits[first + i];
+  }
+  return grouped;
 }
 
 int32_t Abs(int32_t number) {
