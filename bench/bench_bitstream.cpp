@@ -1,0 +1,51 @@
+// Bit-stream field writes and reads against a plain copy of the same number of bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "library/bit_stream.h"
+
+namespace {
+
+constexpr int64_t kBytes = 1 << 16;
+
+void BM_PlainCopy(benchmark::State& state) {
+  std::vector<uint8_t> from(kBytes, 0x5A), to(kBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_PlainCopy);
+
+void BM_WriteBits(benchmark::State& state) {
+  const int32_t width = static_cast<int32_t>(state.range(0));
+  const int64_t fields = kBytes * 8 / width;
+  for (auto _ : state) {
+    TBitStream s(0, 0, 0);
+    for (int64_t i = 0; i < fields; ++i) s.WriteBits(static_cast<uint32_t>(i * 2654435761u), width);
+    benchmark::DoNotOptimize(s.Position());
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_WriteBits)->Arg(1)->Arg(8)->Arg(32);
+
+void BM_ReadBits(benchmark::State& state) {
+  const int32_t width = static_cast<int32_t>(state.range(0));
+  const int64_t fields = kBytes * 8 / width;
+  TBitStream s(0, 0, 0);
+  for (int64_t i = 0; i < fields; ++i) s.WriteBits(static_cast<uint32_t>(i * 2654435761u), width);
+  for (auto _ : state) {
+    s.Seek(0);
+    uint32_t sum = 0;
+    for (int64_t i = 0; i < fields; ++i) sum += s.ReadBits(width);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_ReadBits)->Arg(1)->Arg(8)->Arg(32);
+
+}  // namespace
