@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "library/archive.h"
+#include "library/bit_stream.h"
 #include "library/frame_buffer.h"
 
 Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
@@ -50,6 +51,8 @@ void Client::SetFullscreen(bool on) {
 
 bool Client::Startup() {
   try {
+    OpenChatLog();
+
     // Screenshots go here; an existing folder is fine.
     MakeFolder(InFolder(Folders.UserFolder, "\\screen"));
 
@@ -96,9 +99,22 @@ bool Client::Startup() {
   return true;
 }
 
+void Client::OpenChatLog() {
+  try {
+    auto log = std::make_unique<TBitStream>(InFolder(Folders.UserFolder, "\\chatlog.txt"),
+                                            kOpenSharedLogFlags, 0, 0);
+    if (!log->FileMode()) return;
+    log->Seek(log->Length());
+    ChatLogStream = std::move(log);
+  } catch (...) {
+    ChatLogStream.reset();
+  }
+}
+
 void Client::Run() {
   LoopStarted = true;
   Loop->Run();
+  ChatLogStream.reset();
 }
 
 void Client::DrawFrame() {

@@ -17,6 +17,7 @@
 
 class TCanvasPort;
 class TGraphicsArchives;
+class TBitStream;
 
 constexpr const char* kApplicationTitle = "Morvane";
 constexpr int kScreenWidth = 640;
@@ -38,6 +39,7 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The start-up sequence. Returns false after a fatal error (already shown).
   bool Startup();
   // The main loop, until the window is closed or quit is requested.
+  // The main loop, until the window is closed or quit is requested; closes the chat log.
   void Run();
   // Asks the loop to end (window closed, exit button, termination signal).
   void RequestQuit() { Loop->State.QuitRequested = true; }
@@ -72,8 +74,11 @@ class Client : public platform::WindowEventSink, public PassStages {
   std::mt19937 Random;
   std::unique_ptr<TCanvasPort> Screen;
   std::unique_ptr<TGraphicsArchives> Graphics;
+  // The chat log, positioned at its end; none when it cannot be opened.
+  std::unique_ptr<TBitStream> ChatLogStream;
   std::unique_ptr<MainLoop> Loop;
 
  private:
   bool OpenWindow();
+  void OpenChatLog();
 };

@@ -4,6 +4,7 @@
 
 #include "library/archive.h"
 #include "library/archive_writer.h"
+#include "library/bit_stream.h"
 #include "library/frame_buffer.h"
 #include "library/text.h"
 #include "platform/headless/headless_platform.h"
@@ -57,6 +58,27 @@ TEST_F(ClientTest, StartsWithDefaultsWritesTheConfigAndGoesFullScreen) {
   EXPECT_EQ(window->options.height, 480);
   EXPECT_TRUE(client->IsFullscreen);  // the default screen mode
   EXPECT_EQ(client->GameServerHost, "127.0.0.1");
+  ASSERT_NE(client->ChatLogStream, nullptr);
+  EXPECT_TRUE(dir.Exists("chatlog.txt"));
+}
+
+TEST_F(ClientTest, ChatLogIsAppendedToAndAnUnopenableOneIsNoError) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  dir.Write("chatlog.txt", "old line\r\n");
+  {
+    auto client = MakeClient();
+    ASSERT_TRUE(client->Startup());
+    ASSERT_NE(client->ChatLogStream, nullptr);
+    client->ChatLogStream->WriteLine("new line");
+  }
+  EXPECT_EQ(dir.Read("chatlog.txt"), "old line\r\nnew line\r\n");
+
+  std::remove((dir.path + "/chatlog.txt").c_str());
+  MakeFolder(dir.path + "/chatlog.txt");  // a folder where the file should be
+  auto client = MakeClient();
+  EXPECT_TRUE(client->Startup());
+  EXPECT_EQ(client->ChatLogStream, nullptr);
+  EXPECT_TRUE(window->message_boxes.empty());
 }
 
 TEST_F(ClientTest, ScreenModesSetBorderAndFullScreen) {
