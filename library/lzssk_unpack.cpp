@@ -120,7 +120,7 @@ int32_t LZSSK_Unpack(TBitStream& source, TBitStream& destination, uint32_t max_s
 
   // The output grows as it is decoded, so a forged total costs nothing until data backs it.
   std::vector<uint8_t> out;
-  out.reserve(std::min<uint32_t>(total, 1u << 20));
+  out.reserve(static_cast<size_t>(std::min<int64_t>(total, source.Length() * 16)));
   OffsetWidth width(window_bits);
   uint32_t blocks = total / block_size + (total % block_size != 0 ? 1 : 0);
   for (uint32_t b = 0; b < blocks; ++b) {
