@@ -24,8 +24,9 @@ BENCHMARK(BM_PlainCopy);
 void BM_WriteBits(benchmark::State& state) {
   const int32_t width = static_cast<int32_t>(state.range(0));
   const int64_t fields = kBytes * 8 / width;
+  TBitStream s(0, 0, 0);
   for (auto _ : state) {
-    TBitStream s(0, 0, 0);
+    s.Seek(0);  // overwrite in place: measures the fields, not the store's growth
     for (int64_t i = 0; i < fields; ++i) s.WriteBits(static_cast<uint32_t>(i * 2654435761u), width);
     benchmark::DoNotOptimize(s.Position());
   }
