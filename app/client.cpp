@@ -6,13 +6,17 @@
 #include "library/archive.h"
 #include "library/bit_stream.h"
 #include "library/frame_buffer.h"
+#include "library/sprite_bitmap.h"
 
 Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
     : Platform(std::move(platform)), Folders(std::move(folders)), Server(std::move(server)) {
   Loop = std::make_unique<MainLoop>(*Platform.clock, *Platform.window, *this, Input, Config, *this);
 }
 
-Client::~Client() = default;
+Client::~Client() {
+  Graphics.reset();
+  SetBitmapClock({});  // the clock it captured goes with this client
+}
 
 void Client::ShowFatalError(const std::string& text) {
   FatalErrorShown = true;
@@ -78,6 +82,8 @@ bool Client::Startup() {
       Screen =
           std::make_unique<TCanvasPort>(0, 0, kScreenWidth, kScreenHeight, Platform.window.get());
       GameServerHost = Server.Host;
+      platform::Clock* clock = Platform.clock.get();
+      SetBitmapClock([clock] { return static_cast<uint32_t>(clock->NowMs()); });
       Graphics = std::make_unique<TGraphicsArchives>();
       int32_t result = Graphics->IndexArchives(Folders.ProgramFolder);
       if (result != kArchiveOk) throw std::runtime_error("archives: " + std::to_string(result));

@@ -257,12 +257,13 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
     }
     for (size_t i = 0; i < count; ++i, src += 3, dst += 3) {
       uint8_t b = src[0], g = src[1], r = src[2];
+      // The key is tested on the stored pixel, so text in the key colour stays visible.
+      if (keyed && b == k0 && g == k1 && r == k2) continue;
       if (recolour && (b | g | r) == 0) {
         b = c0;
         g = c1;
         r = c2;
       }
-      if (keyed && b == k0 && g == k1 && r == k2) continue;
       if (t == 0) {
         dst[0] = b;
         dst[1] = g;

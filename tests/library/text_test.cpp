@@ -76,6 +76,10 @@ TEST_F(TextDrawing, ColourReplacesOnlyPureBlack) {
   EXPECT_EQ(fonts_->Glyphs[0]['A'].PixelData[PixelOffset(0, 0, 3, 2)], 0);
   DrawText(*fonts_, &port, 8, 1, 0, "A", 0, 0);
   EXPECT_EQ(surface_.GetPixel(8, 1), 0u);
+  // Text in the key colour itself is still drawn; only the background is transparent.
+  DrawText(*fonts_, &port, 12, 1, 0, "A", kKey, 0);
+  EXPECT_EQ(surface_.GetPixel(12, 1), kKey);
+  EXPECT_EQ(surface_.GetPixel(13, 1), kBackground);
 }
 
 TEST_F(TextDrawing, GlyphsFollowEachOtherAndBoldAddsAColumn) {
