@@ -3,14 +3,30 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/machine_identity.h"
 #include "library/archive.h"
 #include "library/bit_stream.h"
+#include "library/date_time.h"
 #include "library/frame_buffer.h"
 #include "library/sprite_bitmap.h"
+#include "protocol/handshake.h"
+#include "protocol/server_connection.h"
 
 Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
     : Platform(std::move(platform)), Folders(std::move(folders)), Server(std::move(server)) {
   Loop = std::make_unique<MainLoop>(*Platform.clock, *Platform.window, *this, Input, Config, *this);
+  ConnectionHooks hooks;
+  hooks.TickCount = [this] { return static_cast<uint32_t>(Platform.clock->NowMs()); };
+  hooks.UtcSeconds = [] { return NowUTC().Total; };
+  hooks.MachineIdentity = [this] { return Platform.identity ? GetZOID(*Platform.identity) : 0; };
+  hooks.Adapters = [this] {
+    return Platform.adapters ? Platform.adapters->Addresses() : std::vector<AdapterAddress>();
+  };
+  hooks.ShowNotice = [this](const std::string& caption, const std::string& text) {
+    Platform.window->ShowMessageBox(platform::MessageIcon::kInformation, caption, text);
+  };
+  ServerConnection = std::make_unique<TServerConnection>(std::move(hooks));
+  ServerConnection->GamePort = Server.Port;
 }
 
 Client::~Client() {
@@ -171,4 +187,20 @@ void Client::OnResize(int client_width, int client_height) {
   if (!LoopStarted || !Screen) return;
   Screen->Surface->SetOutputSize(static_cast<int16_t>(client_width),
                                  static_cast<int16_t>(client_height), Config.ResizingMethod == 1);
+}
+
+void Client::Receive() {
+  ServerConnection->Poll();
+}
+
+void Client::RouteMessages() {
+  // The controls and the dispatcher take their turn here; until then the connection's own
+  // kinds are answered and the batch is freed after the pass.
+  ServerConnection->WalkIncoming([this](ServerMessage& message) {
+    HandleConnectionMessage(*ServerConnection, message, StartScreenActions{});
+  });
+}
+
+void Client::Send() {
+  ServerConnection->Flush();
 }

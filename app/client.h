@@ -18,6 +18,7 @@
 class TCanvasPort;
 class TGraphicsArchives;
 class TBitStream;
+class TServerConnection;
 
 constexpr const char* kApplicationTitle = "Morvane";
 constexpr int kScreenWidth = 640;
@@ -61,6 +62,10 @@ class Client : public platform::WindowEventSink, public PassStages {
   void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
   void DrawFrame() override;
   void PurgeImages() override;
+  // The server connection's steps of a pass.
+  void Receive() override;
+  void RouteMessages() override;
+  void Send() override;
 
   platform::Platform Platform;
   ClientFolders Folders;
@@ -77,6 +82,7 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The chat log, positioned at its end; none when it cannot be opened.
   std::unique_ptr<TBitStream> ChatLogStream;
   std::unique_ptr<MainLoop> Loop;
+  std::unique_ptr<TServerConnection> ServerConnection;
 
  private:
   bool OpenWindow();

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "library/wire_constants.h"
+
 // The game server the client connects to: 127.0.0.1 on the game port unless the player names
 // another with --server HOST[:PORT] or MORVANE_SERVER.
-constexpr uint16_t kDefaultGamePort = 7531;
 constexpr const char* kDefaultGameHost = "127.0.0.1";
 
 struct ServerAddress {

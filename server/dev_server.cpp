@@ -1,0 +1,324 @@
+#include "server/dev_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "library/bit_stream.h"
+#include "protocol/handshake.h"
+#include "protocol/messages.h"
+
+namespace {
+
+constexpr size_t kReadSize = 65536;
+
+void Log(bool verbose, const char* format, unsigned id, const char* what) {
+  if (verbose) std::fprintf(stderr, format, id, what);
+}
+
+}  // namespace
+
+TDevServer::TDevServer(ServerOptions options) : Config(std::move(options)) {
+  SeedSource = [] {
+    static std::mt19937 random{std::random_device{}()};
+    return static_cast<uint32_t>(random());
+  };
+  NowMs = [] {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  };
+  // The client measures its ping with the answer.
+  SetHandler(kClientPing, [](TDevServer& server, SessionId id, TBitStream&) {
+    server.SendFrame(id, kServerPingAnswer, std::vector<uint8_t>());
+  });
+  ReadBuffer.resize(kReadSize);
+}
+
+TDevServer::~TDevServer() {
+  for (auto& [id, session] : Clients) {
+    if (session->Socket >= 0) ::close(session->Socket);
+  }
+  if (ListenSocket >= 0) ::close(ListenSocket);
+}
+
+bool TDevServer::Start(std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + std::strerror(errno);
+    if (ListenSocket >= 0) ::close(ListenSocket);
+    ListenSocket = -1;
+    return false;
+  };
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(Config.Port);
+  if (inet_pton(AF_INET, Config.Address.c_str(), &address.sin_addr) != 1) {
+    errno = EINVAL;
+    return fail("address");
+  }
+  ListenSocket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (ListenSocket < 0) return fail("socket");
+  int on = 1;
+  setsockopt(ListenSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+  if (bind(ListenSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    return fail("bind");
+  }
+  if (listen(ListenSocket, 64) != 0) return fail("listen");
+  socklen_t length = sizeof(address);
+  if (getsockname(ListenSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    return fail("getsockname");
+  }
+  BoundPort = ntohs(address.sin_port);
+  LastPing = NowMs();
+  return true;
+}
+
+void TDevServer::SetHandler(uint8_t kind, FrameHandler handler) {
+  Handlers[kind] = std::move(handler);
+}
+
+SessionId TDevServer::AddSession(int socket) {
+  const SessionId id = NextId++;
+  auto session = std::make_unique<TClientSession>(id, socket);
+  session->LastHeard = NowMs();
+  Clients.emplace(id, std::move(session));
+  if (OnConnected) OnConnected(id);
+  return id;
+}
+
+SessionId TDevServer::AddDetachedSession() {
+  return AddSession(-1);
+}
+
+TClientSession* TDevServer::Find(SessionId id) {
+  auto it = Clients.find(id);
+  return it == Clients.end() ? nullptr : it->second.get();
+}
+
+std::vector<SessionId> TDevServer::Sessions() const {
+  std::vector<SessionId> ids;
+  for (const auto& [id, session] : Clients) {
+    if (std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) ids.push_back(id);
+  }
+  return ids;
+}
+
+void TDevServer::Drop(SessionId id) {
+  if (Find(id) && std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) {
+    ToDrop.push_back(id);
+  }
+}
+
+bool TDevServer::SendFrame(SessionId id, uint8_t kind, const std::vector<uint8_t>& payload) {
+  TClientSession* session = Find(id);
+  if (!session || !session->QueueFrame(kind, payload.data(), payload.size())) return false;
+  if (session->PendingOutput() > Config.MaxPendingOutput) Drop(id);
+  return true;
+}
+
+bool TDevServer::SendFrame(SessionId id, uint8_t kind, TBitStream& payload) {
+  return SendFrame(id, kind, payload.ReadAll());
+}
+
+bool TDevServer::SendRaw(SessionId id, const std::vector<uint8_t>& bytes) {
+  TClientSession* session = Find(id);
+  if (!session) return false;
+  session->QueueRaw(bytes.data(), bytes.size());
+  if (session->PendingOutput() > Config.MaxPendingOutput) Drop(id);
+  return true;
+}
+
+bool TDevServer::ReceiveBytes(SessionId id, const uint8_t* bytes, size_t count) {
+  TClientSession* session = Find(id);
+  if (!session) return false;
+  session->LastHeard = NowMs();
+  const bool ok =
+      session->Feed(bytes, count, [&](ClientFrame& frame) { HandleFrame(*session, frame); });
+  if (!ok) {
+    Log(Config.Verbose, "client %u: %s\n", id, "bad frame length, dropped");
+    Drop(id);
+  }
+  return std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end();
+}
+
+void TDevServer::HandleFrame(TClientSession& session, ClientFrame& frame) {
+  if (std::find(ToDrop.begin(), ToDrop.end(), session.Id) != ToDrop.end()) return;
+  switch (session.Phase) {
+    case SessionPhase::kAwaitingHello:
+      if (frame.Type != kClientHello) {
+        Log(Config.Verbose, "client %u: %s\n", session.Id, "no hello first, dropped");
+        Drop(session.Id);
+        return;
+      }
+      HandleHello(session, frame);
+      return;
+    case SessionPhase::kRefused:
+      return;
+    case SessionPhase::kOpen:
+      break;
+  }
+  if (OnFrame) OnFrame(session.Id, frame);
+  auto handler = Handlers.find(frame.Type);
+  if (handler == Handlers.end()) return;
+  TBitStream payload(0, kPayloadBufferSize, kPayloadBufferSize);
+  payload.WriteBlock(frame.Payload.data(), frame.Payload.size());
+  payload.Seek(0);
+  handler->second(*this, session.Id, payload);
+}
+
+void TDevServer::HandleHello(TClientSession& session, ClientFrame& frame) {
+  TBitStream payload(0, kPayloadBufferSize, kPayloadBufferSize);
+  payload.WriteBlock(frame.Payload.data(), frame.Payload.size());
+  payload.Seek(0);
+  const Hello hello = ReadHello(payload);
+  session.StartSending(hello.Tick);
+  session.MachineIdentity = hello.MachineIdentity;
+  if (hello.Major != Config.VersionMajor || hello.Minor != Config.VersionMinor ||
+      hello.Patch != Config.VersionPatch) {
+    session.Phase = SessionPhase::kRefused;
+    const std::vector<uint8_t> version = {Config.VersionMajor, Config.VersionMinor,
+                                          Config.VersionPatch};
+    SendFrame(session.Id, kServerVersionRefused, version);
+    Log(Config.Verbose, "client %u: %s\n", session.Id, "other version, refused");
+    return;
+  }
+  const uint32_t seed = SeedSource();
+  TBitStream reply(0, kPayloadBufferSize, kPayloadBufferSize);
+  reply.WriteBits(seed, 32);
+  SendFrame(session.Id, kServerHelloReply, reply);
+  // The client adds this seed's keystream to everything it sends after the reply.
+  session.StartServerKeystream(seed);
+  session.Phase = SessionPhase::kOpen;
+  Log(Config.Verbose, "client %u: %s\n", session.Id, "hello answered");
+}
+
+void TDevServer::Accept() {
+  for (;;) {
+    int s = accept4(ListenSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (s < 0) {
+      if (errno == EINTR) continue;
+      return;  // EAGAIN, or a transient error: try again next round
+    }
+    if (Clients.size() >= Config.MaxClients) {
+      ::close(s);
+      continue;
+    }
+    int on = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    const SessionId id = AddSession(s);
+    Log(Config.Verbose, "client %u: %s\n", id, "connected");
+  }
+}
+
+void TDevServer::ReadFrom(TClientSession& session) {
+  ssize_t n;
+  do {
+    n = recv(session.Socket, ReadBuffer.data(), ReadBuffer.size(), 0);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  if (n <= 0) {
+    Log(Config.Verbose, "client %u: %s\n", session.Id, "closed");
+    Drop(session.Id);
+    return;
+  }
+  ReceiveBytes(session.Id, ReadBuffer.data(), static_cast<size_t>(n));
+}
+
+void TDevServer::WriteTo(TClientSession& session) {
+  while (session.PendingOutput() > 0) {
+    ssize_t n = send(session.Socket, session.Output.data() + session.OutputStart,
+                     session.PendingOutput(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n <= 0) {
+      Drop(session.Id);
+      return;
+    }
+    session.OutputStart += static_cast<size_t>(n);
+  }
+  if (session.OutputStart == session.Output.size()) {
+    session.Output.clear();
+    session.OutputStart = 0;
+  }
+}
+
+void TDevServer::Tick() {
+  const uint64_t now = NowMs();
+  if (Config.PingIntervalMs > 0 && now - LastPing >= Config.PingIntervalMs) {
+    LastPing = now;
+    for (auto& [id, session] : Clients) {
+      if (session->Phase == SessionPhase::kOpen) SendFrame(id, kServerPing, {});
+    }
+  }
+  if (Config.IdleTimeoutMs > 0) {
+    for (auto& [id, session] : Clients) {
+      if (now - session->LastHeard >= Config.IdleTimeoutMs) {
+        Log(Config.Verbose, "client %u: %s\n", id, "silent, dropped");
+        Drop(id);
+      }
+    }
+  }
+}
+
+void TDevServer::RemoveDropped() {
+  std::vector<SessionId> dropped;
+  dropped.swap(ToDrop);
+  for (SessionId id : dropped) {
+    auto it = Clients.find(id);
+    if (it == Clients.end()) continue;
+    if (it->second->Socket >= 0) ::close(it->second->Socket);
+    Clients.erase(it);
+    if (OnDropped) OnDropped(id);
+  }
+}
+
+void TDevServer::Pump(int timeout_ms) {
+  std::vector<pollfd> fds;
+  std::vector<SessionId> ids;
+  if (ListenSocket >= 0) fds.push_back({ListenSocket, POLLIN, 0});
+  for (auto& [id, session] : Clients) {
+    if (session->Socket < 0) continue;
+    short events = POLLIN;
+    if (session->PendingOutput() > 0) events |= POLLOUT;
+    fds.push_back({session->Socket, events, 0});
+    ids.push_back(id);
+  }
+  // Output queued by a script since the last round goes out without waiting.
+  bool pending = std::any_of(Clients.begin(), Clients.end(), [](const auto& c) {
+    return c.second->Socket >= 0 && c.second->PendingOutput() > 0;
+  });
+  int ready = poll(fds.data(), fds.size(), pending ? 0 : timeout_ms);
+  if (ready < 0 && errno != EINTR) ready = 0;
+
+  const size_t first_client = ListenSocket >= 0 ? 1 : 0;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const short revents = fds[first_client + i].revents;
+    TClientSession* session = Find(ids[i]);
+    if (!session) continue;
+    if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*session);
+  }
+  if (ListenSocket >= 0 && (fds[0].revents & POLLIN)) Accept();
+  Tick();
+  for (auto& [id, session] : Clients) {
+    if (session->Socket >= 0 && session->PendingOutput() > 0 &&
+        std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) {
+      WriteTo(*session);
+    }
+  }
+  RemoveDropped();
+}
+
+void TDevServer::Run(const std::atomic<bool>& stop) {
+  while (!stop.load()) Pump(50);
+}

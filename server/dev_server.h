@@ -1,0 +1,108 @@
+#pragma once
+
+// The dev game server: listens on one TCP address, serves many clients at once from one
+// poll loop, runs the keystreams of both directions, answers the hello and pings, and drops
+// clients that close, break the framing or fall silent. Tests run it in-process on an
+// ephemeral port, stepping it with Pump, and script any frame with SendFrame or SendRaw.
+// Request kinds beyond the handshake get handlers through SetHandler.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/wire_constants.h"
+#include "server/client_session.h"
+
+class TBitStream;
+
+struct ServerOptions {
+  std::string Address = "127.0.0.1";
+  uint16_t Port = kDefaultGamePort;  // 0: an ephemeral port, see TDevServer::Port
+  uint8_t VersionMajor = kVersionMajor;
+  uint8_t VersionMinor = kVersionMinor;
+  uint8_t VersionPatch = kVersionPatch;
+  // Every open client is pinged (kind 24) this often; 0: never.
+  uint32_t PingIntervalMs = 0;
+  // A client that sends nothing for this long is dropped; 0: never.
+  uint32_t IdleTimeoutMs = 0;
+  // Scrambled bytes a client may leave unread before it is dropped.
+  size_t MaxPendingOutput = 8u << 20;
+  size_t MaxClients = 1000;
+  // Log connects and drops to stderr (never payloads).
+  bool Verbose = false;
+};
+
+using SessionId = uint32_t;
+
+class TDevServer {
+ public:
+  // A handler for one client kind; the payload is positioned at its start.
+  using FrameHandler = std::function<void(TDevServer&, SessionId, TBitStream& payload)>;
+  // Sees every frame after the handshake, before its handler.
+  using FrameObserver = std::function<void(SessionId, const ClientFrame&)>;
+
+  explicit TDevServer(ServerOptions options);
+  ~TDevServer();
+  TDevServer(const TDevServer&) = delete;
+  TDevServer& operator=(const TDevServer&) = delete;
+
+  // Binds and listens. False with a reason in `error`.
+  bool Start(std::string* error = nullptr);
+  // The port actually bound (the ephemeral one when Port was 0).
+  uint16_t Port() const { return BoundPort; }
+  // One round: waits up to timeout_ms for activity, then accepts, reads, answers, writes and
+  // drops what must go.
+  void Pump(int timeout_ms);
+  // Pumps until `stop` is set.
+  void Run(const std::atomic<bool>& stop);
+
+  void SetHandler(uint8_t kind, FrameHandler handler);
+  FrameObserver OnFrame;
+  std::function<void(SessionId)> OnConnected;
+  std::function<void(SessionId)> OnDropped;
+  // The seed of each hello reply; random unless a test fixes it.
+  std::function<uint32_t()> SeedSource;
+  // Milliseconds of a monotonic clock; tests may replace it.
+  std::function<uint64_t()> NowMs;
+
+  // Queues a well-formed frame; false for an unknown session or a payload too long.
+  bool SendFrame(SessionId id, uint8_t kind, const std::vector<uint8_t>& payload);
+  bool SendFrame(SessionId id, uint8_t kind, TBitStream& payload);
+  // Queues any bytes, scrambled, as if they were frames.
+  bool SendRaw(SessionId id, const std::vector<uint8_t>& bytes);
+  // Closes a client at the end of the round.
+  void Drop(SessionId id);
+
+  // A session without a socket, fed by ReceiveBytes (tests, fuzzing).
+  SessionId AddDetachedSession();
+  // The receive path of one client: cuts, handles, answers. False when the client was dropped.
+  bool ReceiveBytes(SessionId id, const uint8_t* bytes, size_t count);
+
+  std::vector<SessionId> Sessions() const;
+  TClientSession* Find(SessionId id);
+  const ServerOptions& Options() const { return Config; }
+
+ private:
+  void Accept();
+  void ReadFrom(TClientSession& session);
+  void WriteTo(TClientSession& session);
+  void HandleFrame(TClientSession& session, ClientFrame& frame);
+  void HandleHello(TClientSession& session, ClientFrame& frame);
+  void Tick();
+  void RemoveDropped();
+  SessionId AddSession(int socket);
+
+  ServerOptions Config;
+  int ListenSocket = -1;
+  uint16_t BoundPort = 0;
+  SessionId NextId = 1;
+  std::map<SessionId, std::unique_ptr<TClientSession>> Clients;
+  std::vector<SessionId> ToDrop;
+  std::map<uint8_t, FrameHandler> Handlers;
+  uint64_t LastPing = 0;
+  std::vector<uint8_t> ReadBuffer;
+};
