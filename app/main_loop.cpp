@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/fatal_exit.h"
 #include "library/frame_buffer.h"
 
 namespace {
@@ -30,7 +31,12 @@ void MainLoop::Start() {
 
 void MainLoop::Run() {
   Start();
-  while (RunPass()) {
+  try {
+    while (RunPass()) {
+    }
+  } catch (...) {
+    // Nothing a pass leaves half done can be trusted; end at once.
+    FatalExit(__LINE__);
   }
 }
 

@@ -122,6 +122,14 @@ TEST_F(ClientTest, TenSettingLinesAreLeftAsTheyAre) {
   EXPECT_EQ(dir.Read("config.ini.bak"), nine);
   EXPECT_EQ(dir.Read("config.ini"), ConfigText(client->Config));
   EXPECT_FALSE(client->Config.Music);
+
+  // Eleven setting lines, one repeated: rewritten, so the repetition disappears.
+  dir.Write("config.ini", ten + "music=off\r\n");
+  auto again = MakeClient();
+  ASSERT_TRUE(again->Startup());
+  EXPECT_EQ(dir.Read("config.ini"), ConfigText(again->Config));
+  EXPECT_FALSE(again->Config.Music);
+  EXPECT_EQ(again->Config.ScreenMode, 2);
 }
 
 TEST_F(ClientTest, MissingOrDamagedArchivesEndStartUpWithTheGraphicsError) {

@@ -194,3 +194,20 @@ TEST_F(MainLoopTest, AnimationCountersAndPurge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainLoopDeathTest, ExceptionEscapingAPassEndsTheProcessWithExitCode1) {
+  struct Throwing : PassStages {
+    void Receive() override { throw std::runtime_error("broken pass"); }
+  } stages;
+  platform::HeadlessClock clock;
+  platform::HeadlessWindow window;
+  InputState input;
+  InputSink sink(input);
+  Settings settings;
+  MainLoop loop(clock, window, sink, input, settings, stages);
+  EXPECT_EXIT(loop.Run(), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
