@@ -35,7 +35,8 @@ std::string ReadName(TBitStream& stream) {
   for (uint32_t i = 0; i < length; ++i) {
     const uint32_t code = stream.ReadBits(5);
     if (code < 26) {
-      name += static_cast<char>((i == 0 ? 'A' : 'a') + code);
+      // Upper case for the name's first character, also when dropped values came before it.
+      name += static_cast<char>((name.empty() ? 'A' : 'a') + code);
     } else if (code == kBlankCode) {
       name += ' ';
     } else if (code == kHyphenCode) {

@@ -46,7 +46,7 @@ TEST(NameCodecTest, UnencodableNamesAreRefusedAndOddValuesDropped) {
   }
   TBitStream s;
   s.WriteBits(4, 4);
-  for (uint32_t v : {0u, 28u, 31u, 1u}) s.WriteBits(v, 5);
+  for (uint32_t v : {28u, 0u, 31u, 1u}) s.WriteBits(v, 5);
   s.PadToByte();
   s.Seek(0);
   EXPECT_EQ(ReadName(s), "Ab");
