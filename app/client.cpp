@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/machine_identity.h"
+#include "audio/sound_system.h"
 #include "library/archive.h"
 #include "library/bit_stream.h"
 #include "library/date_time.h"
@@ -30,6 +31,7 @@ Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress
 }
 
 Client::~Client() {
+  Sound.reset();  // joins the threads before the device goes
   Graphics.reset();
   SetBitmapClock({});  // the clock it captured goes with this client
 }
@@ -75,6 +77,16 @@ bool Client::Startup() {
 
     // Screenshots go here; an existing folder is fine.
     MakeFolder(InFolder(Folders.UserFolder, "\\screen"));
+
+    try {
+      if (!Platform.audio) Platform.audio = std::make_unique<platform::SilentAudio>();
+      Sound = std::make_unique<SoundSystem>(*Platform.audio, Folders.ProgramFolder, Config.Music,
+                                            Config.Sfx);
+      if (!Sound->Start()) throw std::runtime_error("sound threads");
+    } catch (...) {
+      ShowFatalError(kFatalSound);
+      return false;
+    }
 
     // A missing or unreadable file leaves the defaults; anything but exactly ten setting
     // lines is rewritten from the settings in force.
@@ -135,6 +147,7 @@ void Client::OpenChatLog() {
 
 void Client::Run() {
   LoopStarted = true;
+  if (Sound) Sound->PlayMusic(kTitleMusic);
   Loop->Run();
   ChatLogStream.reset();
 }
@@ -142,6 +155,10 @@ void Client::Run() {
 void Client::DrawFrame() {
   Screen->Surface->Clear();
   Screen->Surface->Present();
+}
+
+void Client::ProcessNotices() {
+  if (Sound) Sound->DeliverNotices();
 }
 
 void Client::PurgeImages() {

@@ -18,6 +18,7 @@
 class TCanvasPort;
 class TGraphicsArchives;
 class TBitStream;
+class SoundSystem;
 class TServerConnection;
 
 constexpr const char* kApplicationTitle = "Morvane";
@@ -62,6 +63,8 @@ class Client : public platform::WindowEventSink, public PassStages {
   void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
   void DrawFrame() override;
   void PurgeImages() override;
+  // Finished sounds free their wave threads.
+  void ProcessNotices() override;
   // The server connection's steps of a pass.
   void Receive() override;
   void RouteMessages() override;
@@ -82,6 +85,8 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The chat log, positioned at its end; none when it cannot be opened.
   std::unique_ptr<TBitStream> ChatLogStream;
   std::unique_ptr<MainLoop> Loop;
+  // The music and sound threads; they use Platform.audio until they are joined.
+  std::unique_ptr<SoundSystem> Sound;
   std::unique_ptr<TServerConnection> ServerConnection;
 
  private:

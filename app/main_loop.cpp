@@ -81,12 +81,14 @@ bool MainLoop::RunPass() {
   if (static_cast<double>(now) > State.NextPassTime &&
       now - State.LastDrawTime < kMaxTimeWithoutDraw) {
     window_.ProcessEvents(sink_);
+    stages_.ProcessNotices();
     return true;
   }
 
   if (State.QuitRequested) return false;
 
   window_.ProcessEvents(sink_);
+  stages_.ProcessNotices();
   State.LastDrawTime = clock_.NowMs();
 
   bool draw = State.FrameCounter % 5 == 0 || RedrawRequested;

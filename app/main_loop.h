@@ -32,6 +32,9 @@ class PassStages {
   virtual void DrawFrame() {}
   // Releases pictures unused for longer than their keep time.
   virtual void PurgeImages() {}
+  // Notices that other threads left for the main thread (finished sounds), taken right after
+  // the window's events.
+  virtual void ProcessNotices() {}
 };
 
 struct LoopState {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
+
 namespace platform {
 
 // ---------------------------------------------------------------------------------------------
@@ -108,6 +110,8 @@ struct Platform {
   std::unique_ptr<Window> window;
   std::unique_ptr<IdentityStore> identity;
   std::unique_ptr<NetworkAdapters> adapters;
+  // Last, so that it is closed before the window shuts SDL down.
+  std::unique_ptr<Audio> audio;
 };
 
 }  // namespace platform

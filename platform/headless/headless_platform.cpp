@@ -75,6 +75,7 @@ Platform CreateHeadlessPlatform(HeadlessClock** clock, HeadlessWindow** window,
   p.window = std::move(w);
   p.identity = std::move(i);
   p.adapters = std::make_unique<FixedNetworkAdapters>();
+  p.audio = std::make_unique<SilentAudio>();
   return p;
 }
 

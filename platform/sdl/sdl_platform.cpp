@@ -6,6 +6,7 @@
 
 #include "platform/posix/file_identity_store.h"
 #include "platform/posix/network_adapters.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ Platform CreateSdlPlatform() {
   }
   p.clock = std::make_unique<SdlClock>();
   p.window = std::make_unique<SdlWindow>();
+  p.audio = std::make_unique<SdlAudio>();
   return p;
 }
 

@@ -4,6 +4,7 @@
 //   artkit list ARCHIVE
 //   artkit extract ARCHIVE (GROUP NUMBER | NAME) OUT.png
 //   artkit text FOLDER FONT_INDEX TEXT OUT.png
+//   artkit sounds FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "library/text.h"
 #include "tools/artkit/art_set.h"
 #include "tools/artkit/png_writer.h"
+#include "tools/artkit/sound_files.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ int Usage() {
                "  artkit manifest [--sans FONT] [--wide FONT]\n"
                "  artkit list ARCHIVE\n"
                "  artkit extract ARCHIVE (GROUP NUMBER | NAME) OUT.png\n"
-               "  artkit text FOLDER FONT_INDEX TEXT OUT.png\n";
+               "  artkit text FOLDER FONT_INDEX TEXT OUT.png\n"
+               "  artkit sounds FOLDER\n";
   return 2;
 }
 
@@ -186,6 +189,16 @@ int Text(const std::vector<std::string>& args) {
   return WritePng(args[3], surface.Width, surface.Height, rgb) ? 0 : 1;
 }
 
+// Writes the sample music and sound effects into FOLDER/mfx and FOLDER/sfx.
+int Sounds(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  if (!WriteSoundFiles(BuildSoundFiles(), args[0])) {
+    std::cerr << "artkit: cannot write the sound files into " << args[0] << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,5 +210,6 @@ int main(int argc, char** argv) {
   if (command == "list") return List(args);
   if (command == "extract") return Extract(args);
   if (command == "text") return Text(args);
+  if (command == "sounds") return Sounds(args);
   return Usage();
 }
