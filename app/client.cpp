@@ -12,6 +12,7 @@
 #include "library/sprite_bitmap.h"
 #include "protocol/handshake.h"
 #include "protocol/server_connection.h"
+#include "ui/toolkit.h"
 
 Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
     : Platform(std::move(platform)), Folders(std::move(folders)), Server(std::move(server)) {
@@ -122,6 +123,15 @@ bool Client::Startup() {
 
     try {
       Input.ClearKeyState();
+      Interface = std::make_unique<ZO_Toolkit>();
+      Interface->Screen = Screen.get();
+      Interface->Graphics = Graphics.get();
+      Interface->Input = &Input;
+      Interface->Clock = Platform.clock.get();
+      Interface->FrameCounter = &Loop->State.FrameCounter;
+      Interface->ChatLogStream = &ChatLogStream;
+      Interface->ChatLogOn = &Config.ChatLog;
+      Interface->Random.seed(Random());
     } catch (...) {
       ShowFatalError(kFatalInterface);
       return false;
@@ -154,7 +164,20 @@ void Client::Run() {
 
 void Client::DrawFrame() {
   Screen->Surface->Clear();
+  if (Interface) Interface->DrawControls();
   Screen->Surface->Present();
+}
+
+void Client::RouteKeyEvent(const KeyEvent& event) {
+  if (Interface) Interface->RouteKeyEvent(event);
+}
+
+void Client::RouteMouseEvents(const EventQueue<MouseEvent>& queue) {
+  if (Interface) Interface->RouteMouseEvents({queue.begin(), queue.end()});
+}
+
+void Client::UpdateControls() {
+  if (Interface) Interface->UpdateControls();
 }
 
 void Client::ProcessNotices() {
@@ -211,11 +234,23 @@ void Client::Receive() {
 }
 
 void Client::RouteMessages() {
-  // The controls and the dispatcher take their turn here; until then the connection's own
-  // kinds are answered and the batch is freed after the pass.
-  ServerConnection->WalkIncoming([this](ServerMessage& message) {
-    HandleConnectionMessage(*ServerConnection, message, StartScreenActions{});
-  });
+  // Every control sees the whole batch before the dispatcher; a disconnect made by a control
+  // drops the rest of the batch for both.
+  ServerMessageBatch batch = ServerConnection->TakeIncoming();
+  const uint32_t disconnects = ServerConnection->DisconnectCount;
+  auto disconnected = [&] { return ServerConnection->DisconnectCount != disconnects; };
+  if (Interface) {
+    std::vector<ZO_RoutedMessage> routed;
+    routed.reserve(batch.size());
+    for (auto& message : batch) routed.push_back({message.get(), message->Type});
+    Interface->RouteMessages(routed, disconnected);
+  }
+  for (auto& message : batch) {
+    if (disconnected()) break;
+    HandleConnectionMessage(*ServerConnection, *message, StartScreenActions{});
+  }
+  // What a disconnect queued (its notice) goes with the rest of the batch.
+  if (disconnected()) ServerConnection->Incoming.clear();
 }
 
 void Client::Send() {

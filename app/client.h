@@ -18,6 +18,7 @@
 class TCanvasPort;
 class TGraphicsArchives;
 class TBitStream;
+class ZO_Toolkit;
 class SoundSystem;
 class TServerConnection;
 
@@ -62,6 +63,10 @@ class Client : public platform::WindowEventSink, public PassStages {
   // Pass stages owned by the shell.
   void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
   void DrawFrame() override;
+  // Input and updates for the interface toolkit's controls.
+  void RouteKeyEvent(const KeyEvent& event) override;
+  void RouteMouseEvents(const EventQueue<MouseEvent>& queue) override;
+  void UpdateControls() override;
   void PurgeImages() override;
   // Finished sounds free their wave threads.
   void ProcessNotices() override;
@@ -85,6 +90,8 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The chat log, positioned at its end; none when it cannot be opened.
   std::unique_ptr<TBitStream> ChatLogStream;
   std::unique_ptr<MainLoop> Loop;
+  // The interface toolkit, made at start-up; its controls go with it, before the pictures.
+  std::unique_ptr<ZO_Toolkit> Interface;
   // The music and sound threads; they use Platform.audio until they are joined.
   std::unique_ptr<SoundSystem> Sound;
   std::unique_ptr<TServerConnection> ServerConnection;

@@ -4,6 +4,7 @@
 
 #include "library/archive_writer.h"
 #include "tools/artkit/interface_art.h"
+#include "tools/artkit/toolkit_art.h"
 #include "tools/artkit/world_art.h"
 
 bool BuildArtSet(const FontSources& sources, ArtSet& out) {
@@ -11,6 +12,7 @@ bool BuildArtSet(const FontSources& sources, ArtSet& out) {
   if (!MakeFontGlyphs(sources, out.Base)) return false;
   if (!MakeInterfaceArt(sources, out.Base, out.Overrides)) return false;
   MakeWorldArt(out.Base, out.Overrides);
+  if (!MakeToolkitArt(sources, out.Base)) return false;
   return true;
 }
 

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "library/sprite.h"
+#include "tests/ui/toolkit_fixture.h"
+#include "ui/dialogs.h"
+#include "ui/overlays.h"
+#include "ui/scroll_bar.h"
+
+namespace {
+
+using Dialogs = DrawingToolkitTest;
+
+// The button of a dialog at window offset (x, y).
+void ClickAt(ToolkitTest& t, ZO_Dialog* dialog, int x, int y) {
+  t.Click(static_cast<int>(dialog->Window->X()) + x + 10,
+          static_cast<int>(dialog->Window->Y()) + y + 10);
+}
+
+TEST_F(Dialogs, MessageBoxOverAnInputBoxGivesBackModalityAndFocus) {
+  std::string answer;
+  auto* box = new ZO_InputBox(
+      "Name your pet", "(letters only)",
+      [&](ZO_Button* ok) {
+        auto* ipb = static_cast<ZO_InputBox*>(ok->Parent->Parent);
+        answer = ipb->Field->Text;
+        delete ipb;
+      },
+      nullptr, 12, 10);
+  EXPECT_EQ(box->Type, ZO_INPUTBOX);
+  EXPECT_TRUE(box->Field->HasFocus());
+  Type("Rex");
+  ZO_NoticeWindow* notice = ShowNotice("Too short.\nTry again.", "Pet");
+  EXPECT_EQ(toolkit->ModalControl, notice->Window);
+  ClickAt(*this, box, 41, 103);  // behind the notice: nobody answers
+  Pass();
+  EXPECT_EQ(answer, "");
+  ClickAt(*this, notice, 181, 113);
+  Pass();
+  EXPECT_EQ(toolkit->ModalControl, box->Window);
+  EXPECT_TRUE(box->Field->HasFocus());
+  ClickAt(*this, box, 41, 103);
+  Pass();
+  EXPECT_EQ(answer, "Rex");
+  EXPECT_EQ(toolkit->AllControls.NodeCount, 0);
+}
+
+TEST_F(Dialogs, ClosingTheOuterDialogFirstLeavesNoStalePointer) {
+  auto* outer = new ZO_InputBox("Outer", "", nullptr, nullptr, 12, 10);
+  auto* inner = new ZO_PromptWindow("Sure?", "Inner", nullptr);
+  delete outer;
+  EXPECT_EQ(toolkit->ModalControl, inner->Window);
+  bool result = true;
+  inner->OnResult = [&](ZO_Dialog*, bool r) { result = r; };
+  ClickAt(*this, inner, 183, 83);  // Cancel
+  Pass();
+  EXPECT_FALSE(result);
+  EXPECT_EQ(toolkit->ModalControl, nullptr);
+  EXPECT_EQ(toolkit->FocusedControl, nullptr);
+}
+
+TEST_F(Dialogs, PromptAnswersYesAndLargeBoxesClose) {
+  int yes = 0;
+  auto* prompt = new ZO_PromptWindow("Drop it?\nIt will be lost.", "Drop",
+                                     [&](ZO_Dialog*, bool r) { yes += r ? 1 : 0; });
+  ClickAt(*this, prompt, 90, 83);
+  Pass();
+  EXPECT_EQ(yes, 1);
+  auto* large = new ZO_LargeMessageBox("Rules", "1\n2\n3\n4\n5\n6\n7\n8\n9 is cut");
+  ClickAt(*this, large, 185, 146);
+  Pass();
+  EXPECT_EQ(toolkit->AllControls.NodeCount, 0);
+}
+
+TEST_F(Dialogs, NoticeCutsItsTextToThreeLines) {
+  ZO_NoticeWindow* notice = ShowNotice("a\nb\nc\nd\ne", "Many");
+  ASSERT_EQ(notice->Lines.size(), 3u);
+  EXPECT_EQ(notice->Lines[2]->Text, "c");
+  EXPECT_EQ(notice->Lines[0]->Y() - notice->Window->Y(), 56);
+}
+
+TEST_F(Dialogs, FormWithSevenFieldsScrollsFiveAtATime) {
+  std::vector<std::string> captions = {"1", "2", "3", "4", "5", "6", "7"};
+  auto* form = new ZO_MultipleInputBox("Members", "", captions, nullptr, 0);
+  ASSERT_NE(form->Scroll, nullptr);
+  EXPECT_EQ(form->Scroll->Maximum, 2);
+  EXPECT_TRUE(form->Fields[0]->HasFocus());
+  EXPECT_FALSE(form->Fields[5]->Visible);
+  form->Scroll->SetValue(2);
+  EXPECT_FALSE(form->Fields[1]->Visible);
+  EXPECT_TRUE(form->Fields[6]->Visible);
+  EXPECT_TRUE(form->Fields[2]->HasFocus());
+  EXPECT_EQ(form->Fields[2]->Y() - form->Window->Y(), 69);
+}
+
+TEST_F(Dialogs, QuantityPromptKeepsFieldAndSliderInStep) {
+  auto* drop = new ZO_DropWindow("How many Apples", "would you like to drop?", 50, nullptr, 7,
+                                 nullptr, 0, 0);
+  EXPECT_EQ(drop->AmountField->Text, "50");
+  drop->AmountField->Text = "999";
+  Pass();
+  EXPECT_EQ(drop->AmountField->Text, "50");
+  EXPECT_EQ(drop->Slider->X() - drop->Window->X(), 24 + 108);
+  drop->Slider->MoveBy(-500, 0);  // as a drag past the left end is clamped, put it there
+  drop->Slider->MoveBy(drop->Window->X() + 24 - drop->Slider->X(), 0);
+  Pass();
+  EXPECT_EQ(drop->AmountField->Text, "1");
+  delete drop;
+  auto* gold = new ZO_DropWindow("How much gold", "", 500, nullptr, 0, nullptr, 0, 0);
+  EXPECT_EQ(gold->AmountField->Text, "1");
+}
+
+TEST_F(Dialogs, InformationBarAndNotificationsExpireInOrder) {
+  ShowInformation("[Information] Saved.", 3);
+  ShowInformation("[Information] Saved again.", 3);
+  EXPECT_EQ(toolkit->AllControls.NodeCount, 1);
+  for (int i = 0; i < 4; ++i) Pass();
+  EXPECT_EQ(toolkit->InformationBar, nullptr);
+  auto* older = new ZO_PrivateNotification("first", 0xFFFFFF, 100);
+  frame += 50;
+  auto* newer = new ZO_PrivateNotification("second", 0xFFFFFF, 100);
+  EXPECT_LT(newer->Y(), older->Y());
+  for (int i = 0; i < 100; ++i) Pass();
+  // The older one has gone; the newer one is now the first.
+  EXPECT_EQ(toolkit->FirstPrivNotifyID, 2);
+  EXPECT_EQ(newer->Translucency, 0);
+  for (int i = 0; i < 60; ++i) Pass();
+  EXPECT_EQ(toolkit->AllControls.NodeCount, 0);
+  EXPECT_EQ(toolkit->FirstPrivNotifyID, 100000);
+  EXPECT_EQ(toolkit->LastPrivNotifyID, 0);
+}
+
+}  // namespace
