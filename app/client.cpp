@@ -5,6 +5,7 @@
 
 #include "app/machine_identity.h"
 #include "audio/sound_system.h"
+#include "data/item_table.h"
 #include "library/archive.h"
 #include "library/bit_stream.h"
 #include "library/date_time.h"
@@ -13,6 +14,7 @@
 #include "protocol/handshake.h"
 #include "protocol/server_connection.h"
 #include "ui/toolkit.h"
+#include "world/picture_tables.h"
 
 Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
     : Platform(std::move(platform)), Folders(std::move(folders)), Server(std::move(server)) {
@@ -33,6 +35,7 @@ Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress
 
 Client::~Client() {
   Sound.reset();  // joins the threads before the device goes
+  Pictures.reset();
   Graphics.reset();
   SetBitmapClock({});  // the clock it captured goes with this client
 }
@@ -116,6 +119,13 @@ bool Client::Startup() {
       Graphics = std::make_unique<TGraphicsArchives>();
       int32_t result = Graphics->IndexArchives(Folders.ProgramFolder);
       if (result != kArchiveOk) throw std::runtime_error("archives: " + std::to_string(result));
+      Pictures = std::make_unique<TPictureTables>(*Graphics);
+      const std::vector<ZO_PictureRef> missing = Pictures->BuildStartupTables();
+      if (!missing.empty()) {
+        std::fprintf(stderr, "graphics: %zu pictures missing, the first %s\n", missing.size(),
+                     ToString(missing.front()).c_str());
+        throw std::runtime_error("pictures missing");
+      }
     } catch (...) {
       ShowFatalError(kFatalGraphics);
       return false;
@@ -157,6 +167,12 @@ void Client::OpenChatLog() {
 
 void Client::Run() {
   LoopStarted = true;
+  if (Pictures) {
+    std::vector<ZO_ItemGraphics> items;
+    for (const ZO_ItemData& item : ItemTable)
+      items.push_back({item.GroundGraphic, item.IconGraphic});
+    Pictures->BuildWorldTables(items);
+  }
   if (Sound) Sound->PlayMusic(kTitleMusic);
   Loop->Run();
   ChatLogStream.reset();

@@ -17,6 +17,7 @@
 
 class TCanvasPort;
 class TGraphicsArchives;
+class TPictureTables;
 class TBitStream;
 class ZO_Toolkit;
 class SoundSystem;
@@ -87,6 +88,7 @@ class Client : public platform::WindowEventSink, public PassStages {
   std::mt19937 Random;
   std::unique_ptr<TCanvasPort> Screen;
   std::unique_ptr<TGraphicsArchives> Graphics;
+  std::unique_ptr<TPictureTables> Pictures;  // cut from Graphics, so reset before it
   // The chat log, positioned at its end; none when it cannot be opened.
   std::unique_ptr<TBitStream> ChatLogStream;
   std::unique_ptr<MainLoop> Loop;

@@ -9,12 +9,23 @@
 #include "library/text.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/app/temp_folder.h"
+#include "world/picture_tables.h"
 
 namespace {
 
-// The smallest archive start-up accepts: one tiny glyph per font and character code.
+// The smallest archive start-up accepts: one tiny glyph per font and character code, and a
+// four-pixel picture for each picture the start-up tables cut (four frames of the widest).
 void WriteGlyphArchive(const std::string& path, const std::string& skip = "") {
   TArchiveWriter writer;
+  for (const ZO_PictureRef& ref : TPictureTables::StartupPictures()) {
+    ArchiveEntry e;
+    e.Width = 4;
+    e.Height = 1;
+    e.Group = ref.Group;
+    e.Id = ref.Id;
+    e.Pixels.assign(12, 0);
+    ASSERT_EQ(writer.Add(e, false), TArchiveWriter::kWritten);
+  }
   for (int f = 0; f < kFontCount; ++f) {
     for (int c = 32; c <= 255; ++c) {
       ArchiveEntry e;

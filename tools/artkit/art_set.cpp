@@ -3,7 +3,13 @@
 #include <sstream>
 
 #include "library/archive_writer.h"
+#include "tools/artkit/character_art.h"
+#include "tools/artkit/creature_art.h"
+#include "tools/artkit/effect_art.h"
+#include "tools/artkit/equipment_art.h"
+#include "tools/artkit/hud_art.h"
 #include "tools/artkit/interface_art.h"
+#include "tools/artkit/item_art.h"
 #include "tools/artkit/toolkit_art.h"
 #include "tools/artkit/world_art.h"
 
@@ -13,6 +19,12 @@ bool BuildArtSet(const FontSources& sources, ArtSet& out) {
   if (!MakeInterfaceArt(sources, out.Base, out.Overrides)) return false;
   MakeWorldArt(out.Base, out.Overrides);
   if (!MakeToolkitArt(sources, out.Base)) return false;
+  MakeCharacterArt(out.Base);
+  MakeEquipmentArt(out.Base);
+  MakeCreatureArt(out.Base);
+  MakeItemArt(out.Base);
+  if (!MakeEffectArt(sources, out.Base)) return false;
+  if (!MakeHudArt(sources, out.Base)) return false;
   return true;
 }
 
