@@ -85,7 +85,21 @@ bool TDevServer::Start(std::string* error) {
 }
 
 void TDevServer::SetHandler(uint8_t kind, FrameHandler handler) {
-  Handlers[kind] = std::move(handler);
+  if (handler) {
+    Handlers[kind] = std::move(handler);
+  } else {
+    Handlers.erase(kind);
+  }
+}
+
+int TDevServer::AddDropListener(std::function<void(SessionId)> listener) {
+  const int number = NextDropListener++;
+  DropListeners.emplace(number, std::move(listener));
+  return number;
+}
+
+void TDevServer::RemoveDropListener(int listener) {
+  DropListeners.erase(listener);
 }
 
 SessionId TDevServer::AddSession(int socket) {
@@ -280,6 +294,7 @@ void TDevServer::RemoveDropped() {
     if (it->second->Socket >= 0) ::close(it->second->Socket);
     Clients.erase(it);
     if (OnDropped) OnDropped(id);
+    for (auto& [number, listener] : DropListeners) listener(id);
   }
 }
 

@@ -60,7 +60,11 @@ class TDevServer {
   // Pumps until `stop` is set.
   void Run(const std::atomic<bool>& stop);
 
+  // An empty handler removes the kind's handler.
   void SetHandler(uint8_t kind, FrameHandler handler);
+  // Called with each dropped session after OnDropped; the number removes the listener.
+  int AddDropListener(std::function<void(SessionId)> listener);
+  void RemoveDropListener(int listener);
   FrameObserver OnFrame;
   std::function<void(SessionId)> OnConnected;
   std::function<void(SessionId)> OnDropped;
@@ -103,6 +107,8 @@ class TDevServer {
   std::map<SessionId, std::unique_ptr<TClientSession>> Clients;
   std::vector<SessionId> ToDrop;
   std::map<uint8_t, FrameHandler> Handlers;
+  std::map<int, std::function<void(SessionId)>> DropListeners;
+  int NextDropListener = 1;
   uint64_t LastPing = 0;
   std::vector<uint8_t> ReadBuffer;
 };

@@ -1,13 +1,19 @@
 // morvane-server: the dev game server on 127.0.0.1 unless told otherwise.
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "server/account_store.h"
 #include "server/dev_server.h"
+#include "server/login_flow.h"
 
 namespace {
 
@@ -20,7 +26,35 @@ void OnSignal(int) {
 void Usage() {
   std::fprintf(stderr,
                "usage: morvane-server [--address IPV4] [--port PORT] [--ping-interval MS]\n"
-               "                      [--idle-timeout MS] [--quiet]\n");
+               "                      [--idle-timeout MS] [--database PATH] [--quiet]\n"
+               "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
+               "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n");
+}
+
+// Creates each missing folder of the path, private to the user.
+bool MakeFolders(const std::string& path) {
+  for (size_t at = 1; at <= path.size(); ++at) {
+    if (at < path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The user's data folder, as the client uses it, so accounts survive between runs.
+std::string DefaultDatabase() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return "";
+    base = std::string(home) + "/.local/share";
+  }
+  const std::string folder = base + "/morvane";
+  return MakeFolders(folder) ? folder + "/server.db" : "";
 }
 
 bool ParseNumber(const char* text, unsigned long max, unsigned long& value) {
@@ -37,6 +71,7 @@ int main(int argc, char** argv) {
   options.PingIntervalMs = 30000;
   options.IdleTimeoutMs = 90000;
   options.Verbose = true;
+  std::string database;
   for (int i = 1; i < argc; ++i) {
     unsigned long value = 0;
     const bool has_value = i + 1 < argc;
@@ -54,6 +89,8 @@ int main(int argc, char** argv) {
                ParseNumber(argv[i + 1], 3600000, value)) {
       options.IdleTimeoutMs = static_cast<uint32_t>(value);
       ++i;
+    } else if (std::strcmp(argv[i], "--database") == 0 && has_value && argv[i + 1][0] != '\0') {
+      database = argv[++i];
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.Verbose = false;
     } else {
@@ -61,15 +98,29 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  TDevServer server(options);
+  if (database.empty()) database = DefaultDatabase();
+  if (database.empty()) {
+    std::fprintf(stderr, "morvane-server: no data folder; name one with --database PATH\n");
+    return 1;
+  }
   std::string error;
+  std::unique_ptr<TAccountStore> store = TAccountStore::Open(database, &error);
+  if (!store) {
+    std::fprintf(stderr, "morvane-server: cannot open the database %s: %s\n", database.c_str(),
+                 error.c_str());
+    return 1;
+  }
+  TDevServer server(options);
+  LoginFlowOptions login;
+  login.Verbose = options.Verbose;
+  TLoginFlow flow(server, *store, login);
   if (!server.Start(&error)) {
     std::fprintf(stderr, "morvane-server: cannot listen on %s:%u: %s\n", options.Address.c_str(),
                  options.Port, error.c_str());
     return 1;
   }
-  std::fprintf(stderr, "morvane-server: listening on %s:%u\n", options.Address.c_str(),
-               server.Port());
+  std::fprintf(stderr, "morvane-server: listening on %s:%u, accounts in %s\n",
+               options.Address.c_str(), server.Port(), database.c_str());
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
