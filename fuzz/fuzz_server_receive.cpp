@@ -1,7 +1,7 @@
 // The dev server's receive path for one client. Mode 0 feeds the bytes as they are; mode 1
 // scrambles them first as a client would (the server's seed from the end of the first
 // frame), so the fuzzer can reach the handlers behind the hello. Pieces of the size the
-// second byte picks.
+// second byte picks. The accounts side answers the login requests from a database in memory.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,7 +10,9 @@
 #include "library/wire_constants.h"
 #include "protocol/framing.h"
 #include "protocol/keystream.h"
+#include "server/account_store.h"
 #include "server/dev_server.h"
+#include "server/login_flow.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -38,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.MaxPendingOutput = 1 << 20;
   TDevServer server(options);
   server.SeedSource = [] { return kSeed; };
+  auto store = TAccountStore::Open(":memory:", nullptr);
+  if (!store) return 0;
+  LoginFlowOptions login;
+  login.HashCost = PasswordHashCost::Minimum();
+  TLoginFlow flow(server, *store, login);
   const SessionId id = server.AddDetachedSession();
   for (size_t at = 0; at < bytes.size(); at += piece) {
     const size_t count = bytes.size() - at < piece ? bytes.size() - at : piece;
