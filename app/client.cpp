@@ -11,6 +11,7 @@
 #include "library/date_time.h"
 #include "library/frame_buffer.h"
 #include "library/sprite_bitmap.h"
+#include "protocol/character_renderer.h"
 #include "protocol/handshake.h"
 #include "protocol/server_connection.h"
 #include "ui/toolkit.h"
@@ -150,6 +151,9 @@ bool Client::Startup() {
     ShowFatalError(kFatalUnknown);
     return false;
   }
+  // Character previews (selection slots, creation, barber) draw through the renderer; the
+  // equipment shows once the loop start has built the world tables.
+  Interface->DrawCharacterPreview = MakeCharacterPreview(Interface->Screen, Pictures.get());
   return true;
 }
 

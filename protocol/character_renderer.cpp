@@ -214,3 +214,9 @@ void CharacterRenderer(const CharacterArt& art, int32_t x, int32_t y,
     }
   }
 }
+
+CharacterPreview MakeCharacterPreview(TCanvasPort* port, const TPictureTables* pictures) {
+  return [port, pictures](const VPlayerInformation& record, int32_t x, int32_t y) {
+    CharacterRenderer({port, pictures, {}}, x, y, record, nullptr);
+  };
+}

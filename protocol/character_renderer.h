@@ -74,3 +74,8 @@ struct CharacterArt {
 // its place, for hover and clicks.
 void CharacterRenderer(const CharacterArt& art, int32_t x, int32_t y,
                        const VPlayerInformation& record, TSprite* hit);
+
+// The character previews of the interface (selection slots, creation, barber): the character
+// drawn on the port for the tile corner (x, y), without a hit sprite or NPC shapes.
+using CharacterPreview = std::function<void(const VPlayerInformation&, int32_t x, int32_t y)>;
+CharacterPreview MakeCharacterPreview(TCanvasPort* port, const TPictureTables* pictures);

@@ -614,6 +614,16 @@ TEST_F(CharacterRendererTest, CharactersWithAShapeAreDrawnAsThatNPC) {
   CharacterRenderer({nullptr, tables_, {}}, 40, 50, r, nullptr);
 }
 
+TEST_F(CharacterRendererTest, PreviewsDrawTheCharacterForTheirTileCorner) {
+  VPlayerInformation r = Kitted(1, 3, 0);
+  r.ArmourGraphic = kNoWornGraphic;
+  TCanvasPort by_renderer(0, 0, 120, 120, nullptr), by_preview(0, 0, 120, 120, nullptr);
+  CharacterRenderer({&by_renderer, tables_, {}}, 30, 70, r, nullptr);
+  MakeCharacterPreview(&by_preview, tables_)(r, 30, 70);
+  EXPECT_EQ(by_preview.Surface->Pixels, by_renderer.Surface->Pixels);
+  EXPECT_EQ(by_preview.Surface->GetPixel(30 - 9 + 32, 70 - 58 + 21), kBodyColour);
+}
+
 TEST(CharacterRendererWithoutPictures, DrawsNothing) {
   TGraphicsArchives archives;
   TPictureTables tables(archives);
