@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -622,6 +623,42 @@ TEST_F(CharacterRendererTest, PreviewsDrawTheCharacterForTheirTileCorner) {
   MakeCharacterPreview(&by_preview, tables_)(r, 30, 70);
   EXPECT_EQ(by_preview.Surface->Pixels, by_renderer.Surface->Pixels);
   EXPECT_EQ(by_preview.Surface->GetPixel(30 - 9 + 32, 70 - 58 + 21), kBodyColour);
+}
+
+// Records straight from outside: every field at any value, drawn anywhere around the port.
+TEST_F(CharacterRendererTest, AnyRecordDrawsSafely) {
+  std::mt19937 random(7);
+  auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+  const CharacterArt art{nullptr, tables_,
+                         [](int32_t, int32_t, int32_t npc, int32_t dir, int32_t frame, TSprite*) {
+                           EXPECT_TRUE(npc >= 0 && npc < 217);
+                           EXPECT_TRUE(dir >= 1 && dir <= 4);
+                           EXPECT_TRUE(frame >= 0 && frame <= 7);
+                         }};
+  TCanvasPort port(0, 0, 40, 40, nullptr);
+  CharacterArt on_port = art;
+  on_port.Port = &port;
+  for (int32_t i = 0; i < 3000; ++i) {
+    VPlayerInformation r;
+    r.Gender = byte() % 3;
+    r.Skin = byte();
+    r.HairStyle = byte() % 24;
+    r.HairColour = byte();
+    // Mostly the fixture's pictures, sometimes anything.
+    const uint8_t armour = byte(), boots = byte(), helmet = byte(), weapon = byte();
+    r.ArmourGraphic = armour < 200 ? kArmour : armour;
+    r.BootsGraphic = boots < 200 ? kBoots : boots;
+    r.HelmetGraphic = helmet < 50 ? kWindowHelmet : helmet < 100 ? kHairOverHelmet : helmet;
+    r.WeaponGraphic = weapon < 200 ? kWeapon : weapon;
+    r.ShieldGraphic = byte() % 2 == 0 ? kWings : byte();
+    r.Direction = byte() % 6;
+    r.Frame = byte() % 13;
+    r.Expression = static_cast<int16_t>(static_cast<int32_t>(byte() % 14) - 2);
+    r.Shape = byte() < 20 ? static_cast<int16_t>(random()) : int16_t{-1};
+    TSprite hit;
+    CharacterRenderer(on_port, static_cast<int32_t>(random() % 120) - 70,
+                      static_cast<int32_t>(random() % 140) - 40, r, &hit);
+  }
 }
 
 TEST(CharacterRendererWithoutPictures, DrawsNothing) {
