@@ -12,8 +12,11 @@
 #include "library/frame_buffer.h"
 #include "library/sprite_bitmap.h"
 #include "protocol/character_renderer.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/handshake.h"
+#include "protocol/screens/screens.h"
 #include "protocol/server_connection.h"
+#include "ui/dialogs.h"
 #include "ui/toolkit.h"
 #include "world/picture_tables.h"
 
@@ -23,12 +26,19 @@ Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress
   ConnectionHooks hooks;
   hooks.TickCount = [this] { return static_cast<uint32_t>(Platform.clock->NowMs()); };
   hooks.UtcSeconds = [] { return NowUTC().Total; };
-  hooks.MachineIdentity = [this] { return Platform.identity ? GetZOID(*Platform.identity) : 0; };
+  hooks.MachineIdentity = [this] {
+    if (RememberedIdentity != 0) return RememberedIdentity;
+    return Platform.identity ? GetZOID(*Platform.identity) : 0;
+  };
   hooks.Adapters = [this] {
     return Platform.adapters ? Platform.adapters->Addresses() : std::vector<AdapterAddress>();
   };
   hooks.ShowNotice = [this](const std::string& caption, const std::string& text) {
-    Platform.window->ShowMessageBox(platform::MessageIcon::kInformation, caption, text);
+    if (Interface) {
+      ::ShowNotice(text, caption);
+    } else {
+      Platform.window->ShowMessageBox(platform::MessageIcon::kInformation, caption, text);
+    }
   };
   ServerConnection = std::make_unique<TServerConnection>(std::move(hooks));
   ServerConnection->GamePort = Server.Port;
@@ -127,22 +137,15 @@ bool Client::Startup() {
                      ToString(missing.front()).c_str());
         throw std::runtime_error("pictures missing");
       }
+      BuildInterface();
     } catch (...) {
       ShowFatalError(kFatalGraphics);
       return false;
     }
 
     try {
+      Screens->BuildScreens();
       Input.ClearKeyState();
-      Interface = std::make_unique<ZO_Toolkit>();
-      Interface->Screen = Screen.get();
-      Interface->Graphics = Graphics.get();
-      Interface->Input = &Input;
-      Interface->Clock = Platform.clock.get();
-      Interface->FrameCounter = &Loop->State.FrameCounter;
-      Interface->ChatLogStream = &ChatLogStream;
-      Interface->ChatLogOn = &Config.ChatLog;
-      Interface->Random.seed(Random());
     } catch (...) {
       ShowFatalError(kFatalInterface);
       return false;
@@ -155,6 +158,60 @@ bool Client::Startup() {
   // equipment shows once the loop start has built the world tables.
   Interface->DrawCharacterPreview = MakeCharacterPreview(Interface->Screen, Pictures.get());
   return true;
+}
+
+namespace {
+constexpr int16_t kVkNumPad1 = 97, kVkNumPad3 = 99;
+}  // namespace
+
+// The toolkit and the start screen, with the graphics.
+void Client::BuildInterface() {
+  Interface = std::make_unique<ZO_Toolkit>();
+  Interface->Screen = Screen.get();
+  Interface->Graphics = Graphics.get();
+  Interface->Input = &Input;
+  Interface->Clock = Platform.clock.get();
+  Interface->FrameCounter = &Loop->State.FrameCounter;
+  Interface->ChatLogStream = &ChatLogStream;
+  Interface->ChatLogOn = &Config.ChatLog;
+  Interface->Random.seed(Random());
+  Interface->SoundPlayer = [this](int32_t number) {
+    if (Sound) Sound->PlaySound(number);
+  };
+
+  ScreenServices services;
+  services.Connection = ServerConnection.get();
+  services.Config = &Config;
+  services.Host = GameServerHost;
+  services.RequestQuit = [this] { RequestQuit(); };
+  services.CurrentHour = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour;
+  };
+  services.ReportMalformed = [this](ServerMessage& message) {
+    if (Dispatcher) Dispatcher->ReportMalformed(message);
+  };
+  Screens = std::make_unique<StartScreens>(std::move(services));
+  Screens->BuildStartScreen();
+
+  DispatchServices dispatch;
+  dispatch.Connection = ServerConnection.get();
+  dispatch.Screens = Screens.get();
+  dispatch.PlayMusic = [this](const std::string& name) {
+    if (Sound) Sound->PlayMusic(name);
+  };
+  dispatch.StoreIdentity = [this](uint32_t identity) { StoreIdentity(identity); };
+  dispatch.TickCount = [this] { return static_cast<uint32_t>(Platform.clock->NowMs()); };
+  Dispatcher = std::make_unique<TDispatcher>(std::move(dispatch));
+}
+
+void Client::StoreIdentity(uint32_t identity) {
+  RememberedIdentity = identity;
+  if (!Platform.identity || SetZOID(*Platform.identity, identity) != 0) {
+    std::fprintf(stderr, "The machine identity cannot be stored; it is kept for this run.\n");
+  }
 }
 
 void Client::OpenChatLog() {
@@ -190,6 +247,12 @@ void Client::DrawFrame() {
 
 void Client::RouteKeyEvent(const KeyEvent& event) {
   if (Interface) Interface->RouteKeyEvent(event);
+  // Numeric pad 1, 2, 3 log in with a slot of the selection screen; not behind a box or
+  // while a request waits for its reply.
+  if (Screens && Screens->CharacterScreenVisible() && event.Kind == kKeyPressed &&
+      event.Key >= kVkNumPad1 && event.Key <= kVkNumPad3 && Interface->ModalControl == nullptr) {
+    Screens->LoginCharacter(event.Key - kVkNumPad1);
+  }
 }
 
 void Client::RouteMouseEvents(const EventQueue<MouseEvent>& queue) {
@@ -267,10 +330,15 @@ void Client::RouteMessages() {
   }
   for (auto& message : batch) {
     if (disconnected()) break;
-    HandleConnectionMessage(*ServerConnection, *message, StartScreenActions{});
+    if (Dispatcher) Dispatcher->Dispatch(*message);
   }
   // What a disconnect queued (its notice) goes with the rest of the batch.
   if (disconnected()) ServerConnection->Incoming.clear();
+  // A connection the dispatcher broke tells the waiting handlers and the player next pass.
+  if (Dispatcher && Dispatcher->TakeNoticeForNextPass()) {
+    ServerConnection->Incoming.push_back(
+        std::make_unique<ServerMessage>(kServerLostConnection, nullptr));
+  }
 }
 
 void Client::Send() {

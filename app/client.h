@@ -22,6 +22,8 @@ class TBitStream;
 class ZO_Toolkit;
 class SoundSystem;
 class TServerConnection;
+class StartScreens;
+class TDispatcher;
 
 constexpr const char* kApplicationTitle = "Morvane";
 constexpr int kScreenWidth = 640;
@@ -97,8 +99,15 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The music and sound threads; they use Platform.audio until they are joined.
   std::unique_ptr<SoundSystem> Sound;
   std::unique_ptr<TServerConnection> ServerConnection;
+  // The screens before the game and the dispatcher; the toolkit owns their controls.
+  std::unique_ptr<StartScreens> Screens;
+  std::unique_ptr<TDispatcher> Dispatcher;
+  // The identity the server handed out this run, kept when the store cannot take it.
+  uint32_t RememberedIdentity = 0;
 
  private:
   bool OpenWindow();
   void OpenChatLog();
+  void BuildInterface();
+  void StoreIdentity(uint32_t identity);
 };

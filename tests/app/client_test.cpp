@@ -8,6 +8,7 @@
 #include "library/frame_buffer.h"
 #include "library/text.h"
 #include "platform/headless/headless_platform.h"
+#include "protocol/screens/screens.h"
 #include "tests/app/temp_folder.h"
 #include "world/picture_tables.h"
 
@@ -23,6 +24,15 @@ void WriteGlyphArchive(const std::string& path, const std::string& skip = "") {
     e.Height = 1;
     e.Group = ref.Group;
     e.Id = ref.Id;
+    e.Pixels.assign(12, 0);
+    ASSERT_EQ(writer.Add(e, false), TArchiveWriter::kWritten);
+  }
+  for (uint16_t id : ScreenPictures()) {  // the start screens' pictures of group 1
+    ArchiveEntry e;
+    e.Width = 4;
+    e.Height = 1;
+    e.Group = 1;
+    e.Id = id;
     e.Pixels.assign(12, 0);
     ASSERT_EQ(writer.Add(e, false), TArchiveWriter::kWritten);
   }

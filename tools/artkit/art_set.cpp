@@ -10,6 +10,7 @@
 #include "tools/artkit/hud_art.h"
 #include "tools/artkit/interface_art.h"
 #include "tools/artkit/item_art.h"
+#include "tools/artkit/screen_art.h"
 #include "tools/artkit/toolkit_art.h"
 #include "tools/artkit/world_art.h"
 
@@ -19,6 +20,7 @@ bool BuildArtSet(const FontSources& sources, ArtSet& out) {
   if (!MakeInterfaceArt(sources, out.Base, out.Overrides)) return false;
   MakeWorldArt(out.Base, out.Overrides);
   if (!MakeToolkitArt(sources, out.Base)) return false;
+  if (!MakeScreenArt(sources, out.Base)) return false;
   MakeCharacterArt(out.Base);
   MakeEquipmentArt(out.Base);
   MakeCreatureArt(out.Base);
