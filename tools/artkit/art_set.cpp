@@ -7,7 +7,9 @@
 #include "tools/artkit/creature_art.h"
 #include "tools/artkit/effect_art.h"
 #include "tools/artkit/equipment_art.h"
+#include "tools/artkit/feature_art.h"
 #include "tools/artkit/hud_art.h"
+#include "tools/artkit/hud_page_art.h"
 #include "tools/artkit/interface_art.h"
 #include "tools/artkit/item_art.h"
 #include "tools/artkit/screen_art.h"
@@ -27,6 +29,8 @@ bool BuildArtSet(const FontSources& sources, ArtSet& out) {
   MakeItemArt(out.Base);
   if (!MakeEffectArt(sources, out.Base)) return false;
   if (!MakeHudArt(sources, out.Base)) return false;
+  if (!MakeHudPageArt(sources, out.Base)) return false;
+  if (!MakeFeatureArt(sources, out.Base)) return false;
   return true;
 }
 
