@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kLong31 = "Abcdefghij Abcdefghij Abcdefghi";
 constexpr const char* kLongMail31 = "abcdefghij.abcdefghij@example.o";
 
-const AccountRequest kValid = {"Alice", "secret1", "Alice Doe", "Springfield", "alice@example.org"};
+const AccountFields kValid = {"Alice", "secret1", "Alice Doe", "Springfield", "alice@example.org"};
 
 TEST_F(LoginTest, CreatesAnAccountThatCanLogIn) {
   auto c = Connected();
@@ -28,7 +28,7 @@ TEST_F(LoginTest, CreatesAnAccountThatCanLogIn) {
 TEST_F(LoginTest, RefusesAccountsThatBreakTheRules) {
   struct Case {
     const char* What;
-    AccountRequest Request;
+    AccountFields Request;
   };
   const Case cases[] = {
       {"name of two letters", {"Al", "secret1", "A", "B", "al@ex.org"}},
@@ -116,8 +116,8 @@ TEST_F(LoginFileTest, KeepsPasswordsOnlyAsArgon2idHashes) {
 
 TEST_F(LoginFileTest, StoresSqlLookingInputLiterally) {
   auto c = Connected();
-  const AccountRequest request = {"Robert", "x'OR'1'='1", "Bob'); DROP TABLE accounts;--",
-                                  "' OR 1=1 --", "bob'--@ex.org"};
+  const AccountFields request = {"Robert", "x'OR'1'='1", "Bob'); DROP TABLE accounts;--",
+                                 "' OR 1=1 --", "bob'--@ex.org"};
   ASSERT_EQ(CreateAccount(*c, request).Type, login_kinds::kAccountCreated);
   auto rows = Query("SELECT full_name, location, email FROM accounts");
   ASSERT_EQ(rows.size(), 1u);

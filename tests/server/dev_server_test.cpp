@@ -185,15 +185,17 @@ TEST_F(DevServerTest, ClientPassRunsTheConnection) {
   TServerConnection& connection = *app->ServerConnection;
   connection.Connect("127.0.0.1");
   connection.PendingConnectAction = kConnectToPlay;
-  for (int i = 0; i < 200 && connection.ServerGen == nullptr; ++i) {
+  // Without start-up there is no interface and no dispatcher: the pass still sends, reads,
+  // cuts and takes each batch (the hello reply is acted on by the dispatcher, tested with
+  // the screens).
+  for (int i = 0; i < 200 && connection.State != kStateOpen; ++i) {
     app->Send();
     server->Pump(2);
     WaitReadable(connection, 2);
     app->Receive();
     app->RouteMessages();
   }
-  EXPECT_EQ(connection.State, kStateOpen);
-  ASSERT_NE(connection.ServerGen, nullptr);
+  ASSERT_EQ(connection.State, kStateOpen);
   EXPECT_TRUE(connection.Incoming.empty());
 
   server->Drop(last_session);

@@ -11,10 +11,10 @@
 
 #include "protocol/field_codecs.h"
 #include "protocol/look_codec.h"
+#include "protocol/screens/requests.h"
 #include "server/account_store.h"
 #include "server/login_flow.h"
 #include "tests/app/temp_folder.h"
-#include "tests/server/login_requests.h"
 #include "tests/server/loopback_fixture.h"
 
 struct Reply {
@@ -101,7 +101,7 @@ class LoginTest : public LoopbackTest {
     return reply;
   }
 
-  Reply CreateAccount(TServerConnection& c, const AccountRequest& request) {
+  Reply CreateAccount(TServerConnection& c, const AccountFields& request) {
     return Ask(c, login_kinds::kCreateAccount, CreateAccountPayload(request));
   }
   Reply LogIn(TServerConnection& c, std::string_view name, std::string_view password) {
