@@ -25,6 +25,7 @@ TEST(ClientRouting, ClickAndTypingReachAnInputBoxThroughTheMainLoop) {
     ASSERT_TRUE(client.Startup());
     ASSERT_NE(client.Interface, nullptr);
     std::string answer;
+    const int32_t screens_controls = client.Interface->AllControls.NodeCount;
     auto* box = new ZO_InputBox(
         "Name", "",
         [&](ZO_Button* ok) {
@@ -53,7 +54,7 @@ TEST(ClientRouting, ClickAndTypingReachAnInputBoxThroughTheMainLoop) {
     });
     for (int i = 0; i < 5; ++i) client.Loop->RunPass();
     EXPECT_EQ(answer, "aB");
-    EXPECT_EQ(client.Interface->AllControls.NodeCount, 0);
+    EXPECT_EQ(client.Interface->AllControls.NodeCount, screens_controls);  // the box is gone
     EXPECT_GT(window->presents, 0);
   }
   std::filesystem::remove_all(user);
