@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
-ArtItem InterfaceItem(const TArtCanvas& canvas, uint16_t id, bool compress, std::string purpose) {
+ArtItem KeyedItem(const TArtCanvas& canvas, uint16_t group, uint16_t id, bool compress,
+                  std::string purpose) {
   ArtItem item;
-  item.Entry = canvas.ToEntry(2, id, "", kKeyGreen);
+  item.Entry = canvas.ToEntry(group, id, "", kKeyGreen);
   item.Compress = compress;
   item.Purpose = std::move(purpose);
   return item;
+}
+
+ArtItem InterfaceItem(const TArtCanvas& canvas, uint16_t id, bool compress, std::string purpose) {
+  return KeyedItem(canvas, 2, id, compress, std::move(purpose));
 }
 
 void Grain(TArtCanvas& c, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb base,
@@ -33,6 +38,15 @@ void WindowFace(TArtCanvas& c, int32_t left, int32_t top, int32_t right, int32_t
   Rim(c, left, top, right, bottom);
 }
 
+TArtCanvas Panel(int32_t width, int32_t height, int32_t title_height, uint32_t seed) {
+  TArtCanvas c(width, height, kUiPanel);
+  Grain(c, 0, 0, width, title_height, kUiTitleBar, seed);
+  Grain(c, 0, title_height, width, height, kUiPanel, seed);
+  if (title_height > 0) c.FillRect(3, title_height, width - 3, title_height + 1, kUiRim);
+  Rim(c, 0, 0, width, height);
+  return c;
+}
+
 TArtCanvas Window(int32_t width, int32_t height, int32_t title_height, uint32_t seed) {
   TArtCanvas c(width, height, kUiPanel);
   WindowFace(c, 0, 0, width, height, title_height, seed);
@@ -45,6 +59,10 @@ void Inset(TArtCanvas& c, int32_t left, int32_t top, int32_t right, int32_t bott
   c.FillRect(left, top, left + 1, bottom, kUiRimDark);
   c.FillRect(left, bottom - 1, right, bottom, Shade(kUiRim, 50));
   c.FillRect(right - 1, top, right, bottom, Shade(kUiRim, 50));
+}
+
+void Slot(TArtCanvas& c, int32_t x, int32_t y, int32_t width, int32_t height) {
+  Inset(c, x, y, x + width, y + height);
 }
 
 void ParchmentInset(TArtCanvas& c, int32_t left, int32_t top, int32_t right, int32_t bottom,

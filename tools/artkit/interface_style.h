@@ -22,6 +22,17 @@ constexpr Rgb kUiCaption{235, 220, 190};
 constexpr Rgb kUiGold{236, 200, 120};
 constexpr Rgb kUiInk{60, 44, 30};
 
+// A picture keyed on pure green.
+ArtItem KeyedItem(const TArtCanvas& canvas, uint16_t group, uint16_t id, bool compress,
+                  std::string purpose);
+
+// A framed panel: grained face, a title bar of `title_height` rows grained from the same seed,
+// and the gold rim.
+TArtCanvas Panel(int32_t width, int32_t height, int32_t title_height, uint32_t seed);
+
+// A sunken slot of width x height at (x, y), where a field without background lies.
+void Slot(TArtCanvas& c, int32_t x, int32_t y, int32_t width, int32_t height);
+
 // An interface picture of group 2, keyed on pure green.
 ArtItem InterfaceItem(const TArtCanvas& canvas, uint16_t id, bool compress, std::string purpose);
 

@@ -4,16 +4,11 @@
 #include <string>
 
 #include "tools/artkit/font_face.h"
+#include "tools/artkit/interface_style.h"
 
 namespace {
 
 constexpr uint16_t kGroup = 1;
-constexpr Rgb kPanel{52, 40, 34};
-constexpr Rgb kRim{196, 160, 96};
-constexpr Rgb kRimDark{24, 16, 10};
-constexpr Rgb kInset{28, 22, 20};
-constexpr Rgb kTitleBar{78, 50, 34};
-constexpr Rgb kCaption{235, 220, 190};
 constexpr Rgb kTitle{250, 235, 200};
 
 // The same tones the figures are drawn with, so a selector shows what the preview wears.
@@ -23,45 +18,14 @@ constexpr Rgb kHair[10] = {{46, 36, 32},  {110, 70, 36},   {70, 44, 26},    {230
                            {190, 70, 30}, {150, 150, 150}, {235, 235, 230}, {60, 90, 190},
                            {60, 150, 70}, {140, 60, 160}};
 
-ArtItem Item(const TArtCanvas& canvas, uint16_t id, bool compress, std::string purpose) {
-  ArtItem item;
-  item.Entry = canvas.ToEntry(kGroup, id, "", kKeyGreen);
-  item.Compress = compress;
-  item.Purpose = std::move(purpose);
-  return item;
-}
-
-TArtCanvas Panel(int32_t width, int32_t height, int32_t title_height, uint32_t seed) {
-  TArtCanvas c(width, height, kPanel);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const int32_t grain = ValueNoise(x, y, 4, 256, seed) - 128;
-      c.Set(x, y, Shade(y < title_height ? kTitleBar : kPanel, 100 + grain / 12));
-    }
-  }
-  if (title_height > 0) c.FillRect(3, title_height, width - 3, title_height + 1, kRim);
-  c.Frame(0, 0, width, height, kRimDark);
-  c.Frame(1, 1, width - 1, height - 1, kRim);
-  c.Frame(2, 2, width - 2, height - 2, Shade(kRim, 60));
-  return c;
-}
-
-void Slot(TArtCanvas& c, int32_t x, int32_t y, int32_t width, int32_t height) {
-  c.FillRect(x, y, x + width, y + height, kInset);
-  c.FillRect(x, y, x + width, y + 1, kRimDark);
-  c.FillRect(x, y, x + 1, y + height, kRimDark);
-  c.FillRect(x, y + height - 1, x + width, y + height, Shade(kRim, 50));
-  c.FillRect(x + width - 1, y, x + width, y + height, Shade(kRim, 50));
-}
-
 // Login window 1/3 at (250, 280): account field at (140, 35), password at (140, 70).
 TArtCanvas LoginWindow(TFontFace& face) {
   TArtCanvas c = Panel(310, 150, 26, 3);
   face.SetPixelSize(14);
   face.DrawText(c, 12, 19, "Log in", kTitle);
   face.SetPixelSize(13);
-  face.DrawText(c, 24, 50, "Account", kCaption);
-  face.DrawText(c, 24, 85, "Password", kCaption);
+  face.DrawText(c, 24, 50, "Account", kUiCaption);
+  face.DrawText(c, 24, 85, "Password", kUiCaption);
   return c;
 }
 
@@ -74,7 +38,7 @@ TArtCanvas PadAccountWindow(TFontFace& face) {
   face.DrawText(c, 16, 48, "Type your account name, then use", {200, 185, 150});
   face.DrawText(c, 16, 62, "the pad for the password.", {200, 185, 150});
   face.SetPixelSize(13);
-  face.DrawText(c, 24, 83, "Account", kCaption);
+  face.DrawText(c, 24, 83, "Account", kUiCaption);
   return c;
 }
 
@@ -87,8 +51,8 @@ TArtCanvas AccountCaptions(TFontFace& face) {
   face.SetPixelSize(12);
   for (int32_t i = 0; i < 6; ++i) {
     const int32_t top = 15 * i, width = face.TextWidth(kCaptions[i]) + 8;
-    c.FillRect(0, top, width, top + 15, Shade(kPanel, 80));
-    c.FillRect(0, top + 14, width, top + 15, kRim);
+    c.FillRect(0, top, width, top + 15, Shade(kUiPanel, 80));
+    c.FillRect(0, top + 14, width, top + 15, kUiRim);
     face.DrawText(c, 4, top + 12, kCaptions[i], {255, 245, 220});
   }
   return c;
@@ -109,10 +73,10 @@ TArtCanvas LargeStrip(TFontFace& face) {
           if (!corner) c.Set(left + x, top + y, Shade(fill, 125 - y * 2));
         }
       }
-      c.Frame(left + 3, top + 3, left + 117, top + 37, hover ? Rgb{240, 210, 120} : kRimDark);
+      c.Frame(left + 3, top + 3, left + 117, top + 37, hover ? Rgb{240, 210, 120} : kUiRimDark);
       const std::string caption = kCaptions[row];
       const int32_t tx = left + (120 - face.TextWidth(caption)) / 2;
-      face.DrawText(c, tx + 1, top + 26, caption, kRimDark);
+      face.DrawText(c, tx + 1, top + 26, caption, kUiRimDark);
       face.DrawText(c, tx, top + 25, caption, hover ? Rgb{255, 240, 170} : Rgb{232, 222, 200});
     }
   }
@@ -141,11 +105,11 @@ TArtCanvas CreationWindow(TFontFace& face) {
   face.SetPixelSize(15);
   face.DrawText(c, 14, 21, "New character", kTitle);
   face.SetPixelSize(13);
-  face.DrawText(c, 20, 71, "Name", kCaption);
+  face.DrawText(c, 20, 71, "Name", kUiCaption);
   Slot(c, 78, 53, 143, 24);
   static const char* const kRows[4] = {"Gender", "Hair style", "Hair colour", "Skin"};
   for (int32_t r = 0; r < 4; ++r) {
-    face.DrawText(c, 20, 84 + 27 * r + 15, kRows[r], kCaption);
+    face.DrawText(c, 20, 84 + 27 * r + 15, kRows[r], kUiCaption);
     Slot(c, 168, 82 + 27 * r, 27, 23);
   }
   Slot(c, 236, 50, 110, 140);
@@ -164,8 +128,8 @@ void Head(TArtCanvas& c, int32_t x0, int32_t y0, int32_t style, Rgb skin, Rgb ha
     c.FillRect(x, y0 + 3 - volume / 2, x + 1, y0 + 7, hair);
     if (x < x0 + 8 || x > x0 + 14) c.FillRect(x, y0 + 7, x + 1, y0 + 9 + 2 * length, hair);
   }
-  c.Set(x0 + 9, y0 + 11, kRimDark);
-  c.Set(x0 + 13, y0 + 11, kRimDark);
+  c.Set(x0 + 9, y0 + 11, kUiRimDark);
+  c.Set(x0 + 13, y0 + 11, kUiRimDark);
 }
 
 // A small standing figure in a 23 x 19 cell, dressed in `cloth`.
@@ -181,8 +145,8 @@ void Figure(TArtCanvas& c, int32_t x0, int32_t y0, Rgb cloth) {
 TArtCanvas SelectorSheet(TFontFace& face) {
   TArtCanvas c(460, 57, kKeyGreen);
   auto cell = [&](int32_t x, int32_t y) {
-    c.FillRect(x, y, x + 23, y + 19, kInset);
-    c.Frame(x, y, x + 23, y + 19, Shade(kRim, 70));
+    c.FillRect(x, y, x + 23, y + 19, kUiInset);
+    c.Frame(x, y, x + 23, y + 19, Shade(kUiRim, 70));
   };
   for (int32_t v = 0; v < 10; ++v) {
     cell(23 * v, 0);
@@ -205,9 +169,9 @@ TArtCanvas SelectorSheet(TFontFace& face) {
   for (int32_t hover = 0; hover < 2; ++hover) {
     const int32_t x = 184 + 21 * hover;
     c.FillRect(x, 38, x + 21, 57, hover ? Rgb{130, 96, 52} : Rgb{84, 64, 48});
-    c.Frame(x, 38, x + 21, 57, hover ? Rgb{240, 210, 120} : kRimDark);
+    c.Frame(x, 38, x + 21, 57, hover ? Rgb{240, 210, 120} : kUiRimDark);
     for (int32_t i = 0; i < 6; ++i) {
-      c.FillRect(x + 7 + i, 41 + i, x + 8 + i, 54 - i, hover ? Rgb{255, 240, 170} : kCaption);
+      c.FillRect(x + 7 + i, 41 + i, x + 8 + i, 54 - i, hover ? Rgb{255, 240, 170} : kUiCaption);
     }
   }
   return c;
@@ -221,11 +185,11 @@ TArtCanvas BackButton(TFontFace& face) {
   for (int32_t hover = 0; hover < 2; ++hover) {
     const int32_t top = hover ? 64 : 11;
     c.FillRect(2, top, 34, top + 21, hover ? Rgb{130, 96, 52} : Rgb{84, 64, 48});
-    c.Frame(2, top, 34, top + 21, hover ? Rgb{240, 210, 120} : kRimDark);
+    c.Frame(2, top, 34, top + 21, hover ? Rgb{240, 210, 120} : kUiRimDark);
     for (int32_t i = 0; i < 4; ++i) {
-      c.FillRect(4 + i, top + 10 - i, 5 + i, top + 11 + i, hover ? Rgb{255, 240, 170} : kCaption);
+      c.FillRect(4 + i, top + 10 - i, 5 + i, top + 11 + i, hover ? Rgb{255, 240, 170} : kUiCaption);
     }
-    face.DrawText(c, 9, top + 15, "Back", hover ? Rgb{255, 240, 170} : kCaption);
+    face.DrawText(c, 9, top + 15, "Back", hover ? Rgb{255, 240, 170} : kUiCaption);
   }
   return c;
 }
@@ -236,13 +200,15 @@ bool MakeScreenArt(const FontSources& sources, ArtItems& base) {
   std::unique_ptr<TFontFace> sans = TFontFace::Open(sources.Sans);
   if (sans == nullptr) return false;
   TFontFace& face = *sans;
-  base.push_back(Item(LoginWindow(face), 3, true, "login window, drawn opaque"));
-  base.push_back(Item(CharacterSlot(face), 12, true, "character slot, drawn opaque"));
-  base.push_back(Item(AccountCaptions(face), 13, false, "account form captions, 6 rows"));
-  base.push_back(Item(LargeStrip(face), 15, false, "large button strip, 4 rows"));
-  base.push_back(Item(CreationWindow(face), 19, true, "character creation window"));
-  base.push_back(Item(SelectorSheet(face), 21, false, "character creation selectors"));
-  base.push_back(Item(BackButton(face), 23, false, "back button"));
-  base.push_back(Item(PadAccountWindow(face), 45, true, "password pad account window"));
+  base.push_back(KeyedItem(LoginWindow(face), kGroup, 3, true, "login window, drawn opaque"));
+  base.push_back(KeyedItem(CharacterSlot(face), kGroup, 12, true, "character slot, drawn opaque"));
+  base.push_back(
+      KeyedItem(AccountCaptions(face), kGroup, 13, false, "account form captions, 6 rows"));
+  base.push_back(KeyedItem(LargeStrip(face), kGroup, 15, false, "large button strip, 4 rows"));
+  base.push_back(KeyedItem(CreationWindow(face), kGroup, 19, true, "character creation window"));
+  base.push_back(KeyedItem(SelectorSheet(face), kGroup, 21, false, "character creation selectors"));
+  base.push_back(KeyedItem(BackButton(face), kGroup, 23, false, "back button"));
+  base.push_back(
+      KeyedItem(PadAccountWindow(face), kGroup, 45, true, "password pad account window"));
   return true;
 }

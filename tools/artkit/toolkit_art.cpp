@@ -5,50 +5,11 @@
 #include <string>
 
 #include "tools/artkit/font_face.h"
+#include "tools/artkit/interface_style.h"
 
 namespace {
 
 // Dark panels so the toolkit's white text reads on them.
-constexpr Rgb kPanel{52, 40, 34};
-constexpr Rgb kPanelLight{92, 72, 56};
-constexpr Rgb kRim{196, 160, 96};
-constexpr Rgb kRimDark{24, 16, 10};
-constexpr Rgb kInset{28, 22, 20};
-constexpr Rgb kTitleBar{78, 50, 34};
-
-ArtItem Item(const TArtCanvas& canvas, uint16_t group, uint16_t id, bool compress,
-             std::string purpose) {
-  ArtItem item;
-  item.Entry = canvas.ToEntry(group, id, "", kKeyGreen);
-  item.Compress = compress;
-  item.Purpose = std::move(purpose);
-  return item;
-}
-
-// A framed panel with a grained face, a gold rim and a title bar of `title_height` rows.
-TArtCanvas Panel(int32_t width, int32_t height, int32_t title_height, uint32_t seed) {
-  TArtCanvas c(width, height, kPanel);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const int32_t grain = ValueNoise(x, y, 4, 256, seed) - 128;
-      c.Set(x, y, Shade(y < title_height ? kTitleBar : kPanel, 100 + grain / 12));
-    }
-  }
-  if (title_height > 0) c.FillRect(3, title_height, width - 3, title_height + 1, kRim);
-  c.Frame(0, 0, width, height, kRimDark);
-  c.Frame(1, 1, width - 1, height - 1, kRim);
-  c.Frame(2, 2, width - 2, height - 2, Shade(kRim, 60));
-  return c;
-}
-
-// A sunken slot where a field without background lies.
-void Slot(TArtCanvas& c, int32_t x, int32_t y, int32_t width, int32_t height) {
-  c.FillRect(x, y, x + width, y + height, kInset);
-  c.FillRect(x, y, x + width, y + 1, kRimDark);
-  c.FillRect(x, y, x + 1, y + height, kRimDark);
-  c.FillRect(x, y + height - 1, x + width, y + height, Shade(kRim, 50));
-  c.FillRect(x + width - 1, y, x + width, y + height, Shade(kRim, 50));
-}
 
 // The dialog button strip: ten rows of 29 pixels, normal look left, hover look right.
 TArtCanvas ButtonStrip(TFontFace& face) {
@@ -67,10 +28,10 @@ TArtCanvas ButtonStrip(TFontFace& face) {
           c.Set(left + x, top + y, Shade(face_colour, 120 - y * 2));
         }
       }
-      c.Frame(left + 2, top + 2, left + 89, top + 27, hover ? Rgb{240, 210, 120} : kRimDark);
+      c.Frame(left + 2, top + 2, left + 89, top + 27, hover ? Rgb{240, 210, 120} : kUiRimDark);
       const std::string caption = kCaptions[row];
       const int32_t tx = left + (91 - face.TextWidth(caption)) / 2;
-      face.DrawText(c, tx + 1, top + 20, caption, kRimDark);
+      face.DrawText(c, tx + 1, top + 20, caption, kUiRimDark);
       face.DrawText(c, tx, top + 19, caption, hover ? Rgb{255, 240, 170} : Rgb{232, 222, 200});
     }
   }
@@ -100,8 +61,8 @@ TArtCanvas KeypadWindow(TFontFace& face, bool highlight) {
   for (int32_t col = 0; col < 6; ++col) {
     for (int32_t row = 0; row < 6; ++row) {
       const int32_t x = 28 + 22 * col, y = 66 + 20 * row, n = 6 * row + col;
-      c.FillRect(x, y, x + 21, y + 19, kPanelLight);
-      c.Frame(x, y, x + 21, y + 19, kRimDark);
+      c.FillRect(x, y, x + 21, y + 19, kUiPanelLight);
+      c.Frame(x, y, x + 21, y + 19, kUiRimDark);
       const std::string key(1, static_cast<char>(n < 26 ? 'a' + n : '0' + n - 26));
       face.DrawText(c, x + (21 - face.TextWidth(key)) / 2, y + 14, key, {235, 225, 205});
     }
@@ -117,7 +78,7 @@ TArtCanvas KeypadWindow(TFontFace& face, bool highlight) {
 void Arrow(TArtCanvas& c, int32_t left, int32_t top, int32_t w, int32_t h, int32_t direction,
            bool hover) {
   c.FillRect(left, top, left + w, top + h, hover ? Rgb{150, 116, 70} : Rgb{100, 78, 60});
-  c.Frame(left, top, left + w, top + h, kRimDark);
+  c.Frame(left, top, left + w, top + h, kUiRimDark);
   const Rgb ink = hover ? Rgb{255, 240, 170} : Rgb{230, 215, 185};
   const int32_t cx = left + w / 2, cy = top + h / 2;
   for (int32_t i = 0; i < 4; ++i) {
@@ -158,10 +119,10 @@ TArtCanvas HorizontalArrows() {
 }
 
 TArtCanvas Track(int32_t width, int32_t height) {
-  TArtCanvas c(width, height, kInset);
+  TArtCanvas c(width, height, kUiInset);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      c.Set(x, y, Shade(kInset, 90 + (ValueNoise(x, y, 3, 256, 82) - 128) / 8));
+      c.Set(x, y, Shade(kUiInset, 90 + (ValueNoise(x, y, 3, 256, 82) - 128) / 8));
     }
   }
   return c;
@@ -177,7 +138,7 @@ TArtCanvas ChatIcons(TFontFace& face) {
   face.SetPixelSize(9);
   for (int32_t i = 0; i < 27; ++i) {
     const int32_t top = 13 * i;
-    c.FillEllipse(6, top + 6, 6, 6, kRimDark);
+    c.FillEllipse(6, top + 6, 6, 6, kUiRimDark);
     c.FillEllipse(6, top + 6, 5, 5, kColours[i % 9]);
     const std::string mark(1, kMarks[i]);
     face.DrawText(c, (13 - face.TextWidth(mark)) / 2, top + 10, mark, {255, 255, 255});
@@ -196,9 +157,9 @@ TArtCanvas TabSheet() {
         if (!cut) c.Set(x, y, Shade(colour, 125 - (y - top) * 3));
       }
     }
-    c.Line(left + 1, top, right - 2, top, kRimDark);
-    c.Line(left, top + 1, left, bottom - 1, kRimDark);
-    c.Line(right - 1, top + 1, right - 1, bottom - 1, kRimDark);
+    c.Line(left + 1, top, right - 2, top, kUiRimDark);
+    c.Line(left, top + 1, left, bottom - 1, kUiRimDark);
+    c.Line(right - 1, top + 1, right - 1, bottom - 1, kUiRimDark);
   };
   tab(0, 16, 132, 31, {170, 140, 100});
   tab(132, 16, 264, 31, {190, 160, 110});
@@ -209,14 +170,14 @@ TArtCanvas TabSheet() {
   for (int32_t hover = 0; hover < 2; ++hover) {
     const int32_t left = 172 + 11 * hover;
     c.FillRect(left, 32, left + 11, 43, hover ? Rgb{220, 70, 50} : Rgb{130, 60, 50});
-    c.Frame(left, 32, left + 11, 43, kRimDark);
+    c.Frame(left, 32, left + 11, 43, kUiRimDark);
     c.Line(left + 3, 35, left + 7, 39, {255, 240, 220});
     c.Line(left + 7, 35, left + 3, 39, {255, 240, 220});
   }
   for (int32_t locked = 0; locked < 2; ++locked) {
     const int32_t left = locked ? 460 : 441;
     c.FillRect(left, 16, left + 18, 32, locked ? Rgb{200, 150, 60} : Rgb{100, 90, 80});
-    c.Frame(left, 16, left + 18, 32, kRimDark);
+    c.Frame(left, 16, left + 18, 32, kUiRimDark);
     // A padlock: shackle and body.
     c.Frame(left + 6, 19, left + 12, 25, {30, 25, 20});
     c.FillRect(left + 4, 24, left + 14, 30, locked ? Rgb{250, 230, 150} : Rgb{190, 180, 170});
@@ -227,11 +188,11 @@ TArtCanvas TabSheet() {
 // Border pieces: corners 24 x 5 and 23 x 4, the long edge, the sides and their end pieces.
 void BorderPieces(ArtItems& out) {
   auto strip = [](int32_t w, int32_t h) {
-    TArtCanvas c(w, h, kRim);
+    TArtCanvas c(w, h, kUiRim);
     for (int32_t y = 0; y < h; ++y) {
       for (int32_t x = 0; x < w; ++x) {
         const bool edge = y == 0 || y == h - 1 || ((w <= 4) && (x == 0 || x == w - 1));
-        c.Set(x, y, edge ? kRimDark : Shade(kRim, 80 + 10 * ((x + y) % 3)));
+        c.Set(x, y, edge ? kUiRimDark : Shade(kUiRim, 80 + 10 * ((x + y) % 3)));
       }
     }
     return c;
@@ -239,21 +200,21 @@ void BorderPieces(ArtItems& out) {
   auto corner = [&](int32_t w, int32_t h, bool left) {
     TArtCanvas c = strip(w, h);
     const int32_t x = left ? 0 : w - 4;
-    c.FillRect(x, 0, x + 4, h, kRimDark);
-    c.FillRect(x + 1, 1, x + 3, h - 1, Shade(kRim, 130));
+    c.FillRect(x, 0, x + 4, h, kUiRimDark);
+    c.FillRect(x + 1, 1, x + 3, h - 1, Shade(kUiRim, 130));
     return c;
   };
-  out.push_back(Item(corner(24, 5, false), 2, 73, false, "border, top right corner"));
-  out.push_back(Item(corner(24, 5, true), 2, 74, false, "border, top left corner"));
-  out.push_back(Item(corner(23, 4, true), 2, 75, false, "border, bottom left corner"));
-  out.push_back(Item(corner(23, 4, false), 2, 76, false, "border, bottom right corner"));
-  out.push_back(Item(strip(640, 5), 2, 77, true, "border, long edge"));
-  out.push_back(Item(strip(4, 480), 2, 78, true, "border, side"));
+  out.push_back(KeyedItem(corner(24, 5, false), 2, 73, false, "border, top right corner"));
+  out.push_back(KeyedItem(corner(24, 5, true), 2, 74, false, "border, top left corner"));
+  out.push_back(KeyedItem(corner(23, 4, true), 2, 75, false, "border, bottom left corner"));
+  out.push_back(KeyedItem(corner(23, 4, false), 2, 76, false, "border, bottom right corner"));
+  out.push_back(KeyedItem(strip(640, 5), 2, 77, true, "border, long edge"));
+  out.push_back(KeyedItem(strip(4, 480), 2, 78, true, "border, side"));
   TArtCanvas bottom_end = strip(4, 19), top_end = strip(4, 18);
-  bottom_end.FillRect(1, 14, 3, 18, Shade(kRim, 130));
-  top_end.FillRect(1, 1, 3, 5, Shade(kRim, 130));
-  out.push_back(Item(bottom_end, 2, 79, false, "border, side bottom end"));
-  out.push_back(Item(top_end, 2, 80, false, "border, side top end"));
+  bottom_end.FillRect(1, 14, 3, 18, Shade(kUiRim, 130));
+  top_end.FillRect(1, 1, 3, 5, Shade(kUiRim, 130));
+  out.push_back(KeyedItem(bottom_end, 2, 79, false, "border, side bottom end"));
+  out.push_back(KeyedItem(top_end, 2, 80, false, "border, side top end"));
 }
 
 // The form sheet 2/58: the top with room for five fields, and bottom pieces for 2..4 fields at
@@ -265,14 +226,14 @@ TArtCanvas FormSheet() {
   c.Paste(top, 0, 0, kKeyGreen);
   for (int32_t m = 2; m <= 4; ++m) {
     TArtCanvas bottom = Panel(330, 60, 0, 58 + static_cast<uint32_t>(m));
-    bottom.FillRect(3, 0, 327, 3, kPanel);
+    bottom.FillRect(3, 0, 327, 3, kUiPanel);
     c.Paste(bottom, 0, 60 * m + 120, kKeyGreen);
   }
   TArtCanvas track = Track(55, 240);
-  track.FillRect(0, 0, 52, 240, kPanel);
+  track.FillRect(0, 0, 52, 240, kUiPanel);
   c.Paste(Panel(55, 240, 32, 58), 330, 0, kKeyGreen);
   c.Paste(track, 330, 0, kKeyGreen);
-  c.FillRect(330, 0, 385, 3, kRimDark);
+  c.FillRect(330, 0, 385, 3, kUiRimDark);
   return c;
 }
 
@@ -283,9 +244,9 @@ bool MakeToolkitArt(const FontSources& sources, ArtItems& base) {
   if (sans == nullptr) return false;
   TFontFace& face = *sans;
 
-  base.push_back(Item(ButtonStrip(face), 1, 16, false, "dialog button strip, 10 rows"));
+  base.push_back(KeyedItem(ButtonStrip(face), 1, 16, false, "dialog button strip, 10 rows"));
   TArtCanvas notice = Panel(290, 155, 44, 17);
-  base.push_back(Item(notice, 1, 17, true, "message box"));
+  base.push_back(KeyedItem(notice, 1, 17, true, "message box"));
   TArtCanvas password = Panel(360, 240, 40, 20);
   face.SetPixelSize(13);
   static const char* const kPasswordCaptions[4] = {"Account", "Password", "New password", "Repeat"};
@@ -294,25 +255,26 @@ bool MakeToolkitArt(const FontSources& sources, ArtItems& base) {
     face.DrawText(password, 40, 73 + 30 * i, kPasswordCaptions[i], {235, 220, 190});
   }
   face.DrawText(password, 14, 26, "Change password", {250, 235, 200});
-  base.push_back(Item(password, 1, 20, true, "password change form"));
-  base.push_back(Item(Panel(290, 125, 34, 22), 1, 22, true, "prompt window"));
-  base.push_back(Item(Panel(290, 185, 34, 24), 1, 24, true, "large message box and prompt"));
-  base.push_back(Item(KeypadWindow(face, false), 1, 46, true, "password pad window and keys"));
-  base.push_back(Item(KeypadWindow(face, true), 1, 47, false, "password pad highlighted keys"));
+  base.push_back(KeyedItem(password, 1, 20, true, "password change form"));
+  base.push_back(KeyedItem(Panel(290, 125, 34, 22), 1, 22, true, "prompt window"));
+  base.push_back(KeyedItem(Panel(290, 185, 34, 24), 1, 24, true, "large message box and prompt"));
+  base.push_back(KeyedItem(KeypadWindow(face, false), 1, 46, true, "password pad window and keys"));
+  base.push_back(
+      KeyedItem(KeypadWindow(face, true), 1, 47, false, "password pad highlighted keys"));
 
-  base.push_back(Item(VerticalArrows(), 2, 30, false, "scroll bar arrows, vertical"));
-  base.push_back(Item(ChatIcons(face), 2, 33, false, "chat icons, 27 of 13 x 13"));
-  base.push_back(Item(TabSheet(), 2, 36, false, "chat tabs, close marks, scroll lock"));
+  base.push_back(KeyedItem(VerticalArrows(), 2, 30, false, "scroll bar arrows, vertical"));
+  base.push_back(KeyedItem(ChatIcons(face), 2, 33, false, "chat icons, 27 of 13 x 13"));
+  base.push_back(KeyedItem(TabSheet(), 2, 36, false, "chat tabs, close marks, scroll lock"));
   TArtCanvas list_box = Panel(285, 295, 38, 53);
   Slot(list_box, 14, 42, 234, 200);
-  base.push_back(Item(list_box, 2, 53, true, "list box window"));
+  base.push_back(KeyedItem(list_box, 2, 53, true, "list box window"));
   TArtCanvas input_box = Panel(264, 142, 0, 55);
   Slot(input_box, 37, 71, 188, 22);
-  base.push_back(Item(input_box, 2, 55, true, "input box"));
-  base.push_back(Item(FormSheet(), 2, 58, true, "form sheet, pieces for 2 to 5 fields"));
+  base.push_back(KeyedItem(input_box, 2, 55, true, "input box"));
+  base.push_back(KeyedItem(FormSheet(), 2, 58, true, "form sheet, pieces for 2 to 5 fields"));
   BorderPieces(base);
-  base.push_back(Item(Track(20, 496), 2, 82, true, "scroll bar track, vertical"));
-  base.push_back(Item(Track(656, 19), 2, 83, true, "scroll bar track, horizontal"));
-  base.push_back(Item(HorizontalArrows(), 2, 84, false, "scroll bar arrows, horizontal"));
+  base.push_back(KeyedItem(Track(20, 496), 2, 82, true, "scroll bar track, vertical"));
+  base.push_back(KeyedItem(Track(656, 19), 2, 83, true, "scroll bar track, horizontal"));
+  base.push_back(KeyedItem(HorizontalArrows(), 2, 84, false, "scroll bar arrows, horizontal"));
   return true;
 }
