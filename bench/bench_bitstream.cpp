@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/plain_copy.h"
 #include "library/bit_stream.h"
 
 namespace {
@@ -11,13 +12,7 @@ namespace {
 constexpr int64_t kBytes = 1 << 16;
 
 void BM_PlainCopy(benchmark::State& state) {
-  std::vector<uint8_t> from(kBytes, 0x5A), to(kBytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kBytes);
+  PlainCopy(state, std::vector<uint8_t>(kBytes, 0x5A));
 }
 BENCHMARK(BM_PlainCopy);
 

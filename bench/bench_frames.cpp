@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/plain_copy.h"
 #include "library/rn_gen.h"
 #include "protocol/framing.h"
 #include "protocol/keystream.h"
@@ -30,15 +31,8 @@ std::vector<uint8_t> FrameStream() {
 }
 
 void BM_PlainCopy(benchmark::State& state) {
-  const std::vector<uint8_t> frames = FrameStream();
-  std::vector<uint8_t> copy(frames.size());
-  for (auto _ : state) {
-    std::memcpy(copy.data(), frames.data(), frames.size());
-    benchmark::DoNotOptimize(copy.data());
-    benchmark::ClobberMemory();
-  }
+  PlainCopy(state, FrameStream());
   state.SetItemsProcessed(state.iterations() * kFrames);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frames.size()));
 }
 BENCHMARK(BM_PlainCopy);
 
