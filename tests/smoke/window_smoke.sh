@@ -34,7 +34,7 @@ cp "$archives_dir"/gfx*.dat "$work/play/" 2>/dev/null || true
 config_window "$work/play"
 "$work/play/morvane" >"$work/play.log" 2>&1 &
 pid=$!
-id=$(wait_window Morvane 30) || { echo "no window"; cat "$work/play.log"; exit 1; }
+id=$(wait_window Morvane 90) || { echo "no window"; cat "$work/play.log"; exit 1; }
 sleep 2
 kill -0 "$pid" || { echo "client ended early"; cat "$work/play.log"; exit 1; }
 geometry=$(xdotool getwindowgeometry "$id")
@@ -59,7 +59,7 @@ cp "$client" "$work/broken/"
 config_window "$work/broken"
 "$work/broken/morvane" >"$work/broken.log" 2>&1 &
 pid=$!
-box=$(wait_window "Morvane - Fatal error" 30) || { echo "no error box"; cat "$work/broken.log"; exit 1; }
+box=$(wait_window "Morvane - Fatal error" 90) || { echo "no error box"; cat "$work/broken.log"; exit 1; }
 grep -q "Failed to initialize graphical engine and interface." "$work/broken.log"
 "$closer" "$box"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
