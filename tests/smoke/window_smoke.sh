@@ -10,6 +10,8 @@ work=$3
 archives_dir=$(dirname "$client")
 
 rm -rf "$work" && mkdir -p "$work/play" "$work/broken"
+# A failed check must not leave a client running behind the test.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 
 wait_window() {  # name, timeout in seconds
