@@ -1,24 +1,27 @@
 #include "app/client.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "app/machine_identity.h"
 #include "audio/sound_system.h"
 #include "data/item_table.h"
+#include "game/dispatch/dispatcher.h"
+#include "game/malformed_log.h"
+#include "game/screens/screens.h"
 #include "library/archive.h"
 #include "library/bit_stream.h"
 #include "library/date_time.h"
 #include "library/frame_buffer.h"
+#include "library/log.h"
 #include "library/sprite_bitmap.h"
-#include "protocol/character_renderer.h"
-#include "protocol/dispatch/dispatcher.h"
 #include "protocol/handshake.h"
-#include "protocol/screens/screens.h"
+#include "protocol/kinds.h"
 #include "protocol/server_connection.h"
 #include "ui/dialogs.h"
 #include "ui/toolkit.h"
+#include "world/character_renderer.h"
 #include "world/picture_tables.h"
+#include "world/world.h"
 
 Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress server)
     : Platform(std::move(platform)), Folders(std::move(folders)), Server(std::move(server)) {
@@ -108,7 +111,7 @@ bool Client::Startup() {
     std::string config_path = InFolder(Folders.UserFolder, "\\config.ini");
     int setting_lines = ReadConfig(config_path, Config);
     if (setting_lines != 10 && !WriteConfig(config_path, Config)) {
-      std::fprintf(stderr, "Cannot write %s\n", config_path.c_str());
+      LogWarning("config", "cannot write " + config_path);
     }
 
     try {
@@ -133,8 +136,8 @@ bool Client::Startup() {
       Pictures = std::make_unique<TPictureTables>(*Graphics);
       const std::vector<ZO_PictureRef> missing = Pictures->BuildStartupTables();
       if (!missing.empty()) {
-        std::fprintf(stderr, "graphics: %zu pictures missing, the first %s\n", missing.size(),
-                     ToString(missing.front()).c_str());
+        LogError("graphics", std::to_string(missing.size()) + " pictures missing, the first " +
+                                 ToString(missing.front()));
         throw std::runtime_error("pictures missing");
       }
       BuildInterface();
@@ -179,38 +182,39 @@ void Client::BuildInterface() {
     if (Sound) Sound->PlaySound(number);
   };
 
-  ScreenServices services;
-  services.Connection = ServerConnection.get();
-  services.Config = &Config;
-  services.Host = GameServerHost;
-  services.RequestQuit = [this] { RequestQuit(); };
-  services.CurrentHour = [] {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_hour;
-  };
-  services.ReportMalformed = [this](ServerMessage& message) {
-    if (Dispatcher) Dispatcher->ReportMalformed(message);
-  };
-  Screens = std::make_unique<StartScreens>(std::move(services));
+  State = std::make_unique<World>();
+  Malformed = std::make_unique<MalformedLog>(*Platform.clock);
+  Game = std::make_unique<GameContext>(GameContext{.Connection = *ServerConnection,
+                                                   .Interface = *Interface,
+                                                   .Pictures = Pictures.get(),
+                                                   .State = *State,
+                                                   .Sound = Sound.get(),
+                                                   .Config = Config,
+                                                   .Clock = *Platform.clock,
+                                                   .Shell = *this,
+                                                   .Malformed = *Malformed,
+                                                   .Host = GameServerHost});
+  Screens = std::make_unique<StartScreens>(*Game);
+  Game->Screens = Screens.get();
   Screens->BuildStartScreen();
+  Dispatcher = std::make_unique<TDispatcher>(*Game);
+}
 
-  DispatchServices dispatch;
-  dispatch.Connection = ServerConnection.get();
-  dispatch.Screens = Screens.get();
-  dispatch.PlayMusic = [this](const std::string& name) {
-    if (Sound) Sound->PlayMusic(name);
-  };
-  dispatch.StoreIdentity = [this](uint32_t identity) { StoreIdentity(identity); };
-  dispatch.TickCount = [this] { return static_cast<uint32_t>(Platform.clock->NowMs()); };
-  Dispatcher = std::make_unique<TDispatcher>(std::move(dispatch));
+int32_t Client::LocalHour() const {
+  if (FixedHour) return *FixedHour;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour;
 }
 
 void Client::StoreIdentity(uint32_t identity) {
+  // A server may repeat the identity thousands of times a pass; the file is written only
+  // when the value changes.
+  if (identity == RememberedIdentity) return;
   RememberedIdentity = identity;
   if (!Platform.identity || SetZOID(*Platform.identity, identity) != 0) {
-    std::fprintf(stderr, "The machine identity cannot be stored; it is kept for this run.\n");
+    LogWarning("identity", "the machine identity cannot be stored; it is kept for this run");
   }
 }
 
@@ -334,10 +338,15 @@ void Client::RouteMessages() {
   }
   // What a disconnect queued (its notice) goes with the rest of the batch.
   if (disconnected()) ServerConnection->Incoming.clear();
+  if (Dispatcher) Dispatcher->EndPass();
+  if (OfferedIdentity) {
+    StoreIdentity(*OfferedIdentity);
+    OfferedIdentity.reset();
+  }
   // A connection the dispatcher broke tells the waiting handlers and the player next pass.
   if (Dispatcher && Dispatcher->TakeNoticeForNextPass()) {
     ServerConnection->Incoming.push_back(
-        std::make_unique<ServerMessage>(kServerLostConnection, nullptr));
+        std::make_unique<ServerMessage>(server_kind::kLostConnection, nullptr));
   }
 }
 

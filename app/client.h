@@ -5,14 +5,16 @@
 // build a fresh one on the headless platform.
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
-#include "app/input.h"
+#include "app/config_file.h"
 #include "app/main_loop.h"
 #include "app/paths.h"
 #include "app/server_address.h"
-#include "app/settings.h"
+#include "game/game_context.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 
 class TCanvasPort;
@@ -24,6 +26,8 @@ class SoundSystem;
 class TServerConnection;
 class StartScreens;
 class TDispatcher;
+class World;
+class MalformedLog;
 
 constexpr const char* kApplicationTitle = "Morvane";
 constexpr int kScreenWidth = 640;
@@ -37,7 +41,7 @@ constexpr const char* kFatalGraphics =
 constexpr const char* kFatalInterface = "Failed to initialize interface.";
 constexpr const char* kFatalUnknown = "Unknown startup error.";
 
-class Client : public platform::WindowEventSink, public PassStages {
+class Client : public platform::WindowEventSink, public PassStages, public GameShell {
  public:
   Client(platform::Platform platform, ClientFolders folders, ServerAddress server);
   ~Client() override;
@@ -47,8 +51,6 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The main loop, until the window is closed or quit is requested.
   // The main loop, until the window is closed or quit is requested; closes the chat log.
   void Run();
-  // Asks the loop to end (window closed, exit button, termination signal).
-  void RequestQuit() { Loop->State.QuitRequested = true; }
 
   void SetFullscreen(bool on);
   void ShowFatalError(const std::string& text);
@@ -78,6 +80,11 @@ class Client : public platform::WindowEventSink, public PassStages {
   void RouteMessages() override;
   void Send() override;
 
+  // What game code asks of the client.
+  void RequestQuit() override { Loop->State.QuitRequested = true; }
+  int32_t LocalHour() const override;
+  void OfferIdentity(uint32_t identity) override { OfferedIdentity = identity; }
+
   platform::Platform Platform;
   ClientFolders Folders;
   ServerAddress Server;
@@ -99,11 +106,19 @@ class Client : public platform::WindowEventSink, public PassStages {
   // The music and sound threads; they use Platform.audio until they are joined.
   std::unique_ptr<SoundSystem> Sound;
   std::unique_ptr<TServerConnection> ServerConnection;
+  // The world's state, the malformed-message log and the context game code works through.
+  std::unique_ptr<World> State;
+  std::unique_ptr<MalformedLog> Malformed;
+  std::unique_ptr<GameContext> Game;
   // The screens before the game and the dispatcher; the toolkit owns their controls.
   std::unique_ptr<StartScreens> Screens;
   std::unique_ptr<TDispatcher> Dispatcher;
   // The identity the server handed out this run, kept when the store cannot take it.
   uint32_t RememberedIdentity = 0;
+  // Tests fix the hour the screens show; the local clock's otherwise.
+  std::optional<int32_t> FixedHour;
+  // The newest identity the server offered this pass; stored at the end of the pass.
+  std::optional<uint32_t> OfferedIdentity;
 
  private:
   bool OpenWindow();

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/settings.h"
+#include "app/config_file.h"
 #include "library/atomic_file.h"
 #include "library/bit_stream.h"
 

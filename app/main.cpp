@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/client.h"
+#include "library/log.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/file_identity_store.h"
 #include "platform/posix/network_adapters.h"
@@ -38,9 +39,9 @@ class SignalAwareClock : public platform::Clock {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: morvane [--headless] [--server HOST[:PORT]]\n"
-               "  MORVANE_SERVER=HOST[:PORT] also names the server.\n");
+  LogError("morvane",
+           "usage: morvane [--headless] [--server HOST[:PORT]]\n"
+           "  MORVANE_SERVER=HOST[:PORT] also names the server.");
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   ServerAddress server;
   if (const char* env = std::getenv("MORVANE_SERVER"); env && *env) {
     if (!ParseServerAddress(env, server)) {
-      std::fprintf(stderr, "morvane: bad MORVANE_SERVER '%s'\n", env);
+      LogError("morvane", std::string("bad MORVANE_SERVER '") + env + "'");
       return 2;
     }
   }
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
       headless = true;
     } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
       if (!ParseServerAddress(argv[++i], server)) {
-        std::fprintf(stderr, "morvane: bad server address '%s'\n", argv[i]);
+        LogError("morvane", std::string("bad server address '") + argv[i] + "'");
         return 2;
       }
     } else {
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   } else {
     p = platform::CreateSdlPlatform();
     if (!p.window) {
-      std::fprintf(stderr, "morvane: cannot open a window (try --headless)\n");
+      LogError("morvane", "cannot open a window (try --headless)");
       return 1;
     }
   }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/input.h"
-#include "app/settings.h"
+#include "app/config_file.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 
 // The work of a pass that belongs to the other subsystems, in the order the loop calls it.

@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include "app/client.h"
+#include "game/dispatch/dispatcher.h"
+#include "game/screens/screens.h"
+#include "library/log.h"
 #include "platform/headless/headless_platform.h"
-#include "protocol/dispatch/dispatcher.h"
 #include "protocol/messages.h"
-#include "protocol/screens/screens.h"
 #include "protocol/server_connection.h"
+#include "tests/game/game_visible_flow.h"
 #include "ui/dialogs.h"
 #include "ui/edit.h"
 #include "ui/overlays.h"
@@ -35,9 +37,10 @@ class Harness {
                                       ServerAddress{});
     client->Config.ScreenMode = 2;
     if (!client->Startup()) std::abort();
-    client->Dispatcher->Services.Log = [](const std::string&) {};
-    client->Dispatcher->Services.GameScreenVisible = [this] { return game_visible; };
-    client->Screens->Services.CurrentHour = [] { return 0; };
+    SetLogSink([](LogLevel, std::string_view, std::string_view) {});
+    flow = std::make_unique<GameVisibleFlow>(*client->Screens);
+    client->Game->Screens = flow.get();
+    client->FixedHour = 0;
   }
 
   // Closes whatever the last input left open and stands on the chosen screen.
@@ -61,7 +64,7 @@ class Harness {
     toolkit.ModalControl = nullptr;
     TServerConnection& connection = *client->ServerConnection;
     connection.Disconnect(false);
-    game_visible = (selector & 8) != 0;
+    flow->Visible = (selector & 8) != 0;
     client->Config.SoftPad = (selector & 16) != 0;
     screens.ShowStartScreen();
     screens.CharacterCount = 3;
@@ -122,7 +125,7 @@ class Harness {
   }
 
   std::unique_ptr<Client> client;
-  bool game_visible = false;
+  std::unique_ptr<GameVisibleFlow> flow;
 };
 
 }  // namespace

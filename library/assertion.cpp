@@ -1,10 +1,11 @@
 #include "library/assertion.h"
+#include "library/log.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 void AssertionFailed(const char* condition, const char* module, const char* file, int line) {
-  std::fprintf(stderr, "Assertion failed: %s in %s (%s:%d)\n", condition, module, file, line);
-  std::fflush(stderr);
+  LogError("assertion", std::string(condition) + " in " + module + " (" + file + ":" +
+                            std::to_string(line) + ")");
   std::abort();
 }

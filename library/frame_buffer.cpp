@@ -1,10 +1,10 @@
 #include "library/frame_buffer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
+#include "library/frame_presenter.h"
+#include "library/log.h"
 
 bool RedrawRequested = false;
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kSilentPresentFailures = 10;
 }  // namespace
 
-TDrawingInterface::TDrawingInterface(int16_t width, int16_t height, platform::Window* window,
+TDrawingInterface::TDrawingInterface(int16_t width, int16_t height, FramePresenter* window,
                                      int32_t dest_x, int32_t dest_y)
     : DestX(dest_x),
       DestY(dest_y),
@@ -49,9 +49,9 @@ bool TDrawingInterface::Present() {
                        " surface reallocation errors.";
     // Shown once; a box on every frame would make the client unusable.
     if (ErrorCount == kSilentPresentFailures + 1) {
-      Window->ShowMessageBox(platform::MessageIcon::kError, "GetLastError", text);
+      Window->ReportPresentFailure("GetLastError", text);
     } else {
-      std::fprintf(stderr, "GetLastError: %s\n", text.c_str());
+      LogError("graphics", text);
     }
   }
   return false;
@@ -72,7 +72,7 @@ uint32_t TDrawingInterface::GetPixel(int32_t x, int32_t y) const {
 }
 
 TCanvasPort::TCanvasPort(int16_t left, int16_t top, int16_t right, int16_t bottom,
-                         platform::Window* window)
+                         FramePresenter* window)
     : owned_surface_(std::make_unique<TDrawingInterface>(static_cast<int16_t>(right - left),
                                                          static_cast<int16_t>(bottom - top), window,
                                                          left, top)) {

@@ -4,9 +4,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
-class Window;
-}
+class FramePresenter;
 
 // Pixels everywhere in the engine: 3 bytes each (blue, green, red), rows bottom-up, no row
 // padding. A colour given as one number is 0x00BBGGRR (red in the low byte).
@@ -20,7 +18,7 @@ inline int64_t PixelOffset(int32_t x, int32_t y, int32_t width, int32_t height) 
 class TDrawingInterface {
  public:
   // `window` may be null (nothing is presented then); it must outlive the buffer.
-  TDrawingInterface(int16_t width, int16_t height, platform::Window* window, int32_t dest_x = 0,
+  TDrawingInterface(int16_t width, int16_t height, FramePresenter* window, int32_t dest_x = 0,
                     int32_t dest_y = 0);
 
   void SetOutputSize(int16_t out_width, int16_t out_height, bool high_quality);
@@ -44,7 +42,7 @@ class TDrawingInterface {
   bool HighQuality = false;
   int32_t RowBytes = 0;
   int32_t LastRowOffset = 0;
-  platform::Window* Window = nullptr;
+  FramePresenter* Window = nullptr;
 };
 
 // A rectangular drawing target on a frame buffer; sprites and text draw into ports only.
@@ -52,7 +50,7 @@ class TCanvasPort {
  public:
   // Makes a frame buffer of (right - left) x (bottom - top) shown at (left, top) of the window
   // and a port that covers all of it. The port owns that buffer.
-  TCanvasPort(int16_t left, int16_t top, int16_t right, int16_t bottom, platform::Window* window);
+  TCanvasPort(int16_t left, int16_t top, int16_t right, int16_t bottom, FramePresenter* window);
   // A port on part of an existing surface (not owned).
   TCanvasPort(TDrawingInterface* surface, int16_t x, int16_t y, int16_t width, int16_t height);
 

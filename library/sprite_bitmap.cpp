@@ -8,6 +8,7 @@
 
 #include "library/archive_file.h"
 #include "library/frame_buffer.h"
+#include "library/log.h"
 #include "library/lzo_codec.h"
 #include "library/sprite.h"
 
@@ -146,8 +147,8 @@ int32_t TSpriteBitmap::LoadFromArchive() {
   Damaged = result != kLoaded;
   if (Damaged) {
     FillWithKey();
-    std::fprintf(stderr, "graphics: picture %u/%u \"%s\" is damaged (%d)\n", Group, Id,
-                 Name.c_str(), result);
+    LogWarning("graphics", "picture " + std::to_string(Group) + "/" + std::to_string(Id) + " \"" +
+                               Name + "\" is damaged (" + std::to_string(result) + ")");
   }
   return result;
 }
@@ -237,8 +238,10 @@ std::unique_ptr<TSpriteBitmap> TSpriteBitmap::MakeCutOut(TSpriteBitmap* parent, 
   int64_t width = static_cast<int64_t>(right) - left;
   int64_t height = static_cast<int64_t>(bottom) - top;
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "graphics: empty cut-out (%d,%d,%d,%d) of %u/%u\n", left, top, right,
-                 bottom, parent->Group, parent->Id);
+    LogWarning("graphics", "empty cut-out (" + std::to_string(left) + "," + std::to_string(top) +
+                               "," + std::to_string(right) + "," + std::to_string(bottom) +
+                               ") of " + std::to_string(parent->Group) + "/" +
+                               std::to_string(parent->Id));
     width = height = 0;
   }
   auto bitmap = NewDerived(parent, Derivation::kCutOut, width, height);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "library/frame_presenter.h"
 #include "platform/audio.h"
 
 namespace platform {
@@ -56,9 +57,9 @@ struct WindowOptions {
 enum class MessageIcon { kError, kWarning, kInformation };
 
 // The one main window: shows the finished 24-bit frame and delivers input.
-class Window {
+class Window : public FramePresenter {
  public:
-  virtual ~Window() = default;
+  ~Window() override = default;
 
   virtual bool Open(const WindowOptions& options) = 0;
   virtual void SetBorder(WindowBorder border) = 0;
@@ -70,8 +71,8 @@ class Window {
   // Shows a picture of width x height pixels (3 bytes each: blue, green, red; rows bottom-up,
   // no padding), stretched to the client area when out_width x out_height differs from it.
   // `smooth` selects linear filtering instead of nearest. Returns false on failure.
-  virtual bool Present(const uint8_t* pixels, int width, int height, int out_width, int out_height,
-                       bool smooth) = 0;
+  bool Present(const uint8_t* pixels, int width, int height, int out_width, int out_height,
+               bool smooth) override = 0;
 
   // Delivers the events that arrived since the last call.
   virtual void ProcessEvents(WindowEventSink& sink) = 0;
@@ -79,6 +80,9 @@ class Window {
   // Blocks until the box is dismissed (the headless back end records it instead).
   virtual void ShowMessageBox(MessageIcon icon, const std::string& title,
                               const std::string& text) = 0;
+  void ReportPresentFailure(const std::string& title, const std::string& text) override {
+    ShowMessageBox(MessageIcon::kError, title, text);
+  }
 
   virtual void OpenUrl(const std::string& url) = 0;
 };

@@ -1,4 +1,5 @@
 #include "protocol/handshake.h"
+#include "protocol/kinds.h"
 
 #include <algorithm>
 
@@ -88,14 +89,14 @@ void HandleVersionRefusal(TServerConnection& connection, ServerMessage& message)
 bool HandleConnectionMessage(TServerConnection& connection, ServerMessage& message,
                              const StartScreenActions& actions) {
   switch (message.Type) {
-    case kServerHelloReply:
+    case server_kind::kHelloReply:
       HandleHelloReply(connection, message, actions);
       return true;
-    case kServerVersionRefused:
+    case server_kind::kVersionRefused:
       HandleVersionRefusal(connection, message);
       return true;
-    case kServerPing:
-      connection.SendMessage(kClientPingAnswer, nullptr);
+    case server_kind::kPing:
+      connection.SendMessage(client_kind::kPingAnswer, nullptr);
       return true;
     default:
       return false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "library/bit_stream.h"
+#include "protocol/kinds.h"
 
 // Payload streams of received messages start with room for a typical frame; the store grows
 // for longer ones.
@@ -30,22 +31,4 @@ struct ServerMessage {
 
   uint8_t Type = 0;
   std::unique_ptr<TBitStream> Payload;
-};
-
-// Server kinds the connection itself acts on.
-enum : uint8_t {
-  kServerLostConnection = 1,  // made by the client when the connection ends
-  kServerHelloReply = 2,
-  kServerLoginRefused = 3,
-  kServerLoginAccepted = 4,
-  kServerVersionRefused = 10,
-  kServerPing = 24,
-  kServerPingAnswer = 25,
-};
-
-// Client kinds of the handshake and the pings.
-enum : uint8_t {
-  kClientHello = 2,
-  kClientPing = 14,
-  kClientPingAnswer = 15,
 };

@@ -1,4 +1,5 @@
 #include "protocol/server_connection.h"
+#include "protocol/kinds.h"
 
 #include <algorithm>
 
@@ -52,14 +53,14 @@ void TServerConnection::QueueHello(uint32_t tick) {
   hello.MachineIdentity = Hooks.MachineIdentity();
   hello.Adapters = AdapterAddresses(Hooks.Adapters());
   State = kStateConnecting;
-  SendMessage(kClientHello, WriteHello(hello));
+  SendMessage(client_kind::kHello, WriteHello(hello));
 }
 
 int32_t TServerConnection::Disconnect(bool notify) {
   State = kStateDisconnected;
   ClearQueuesAndBuffers();
   if (Socket && notify) {
-    Incoming.push_back(std::make_unique<ServerMessage>(kServerLostConnection, nullptr));
+    Incoming.push_back(std::make_unique<ServerMessage>(server_kind::kLostConnection, nullptr));
   }
   Socket.reset();
   LoginPending = false;
@@ -112,7 +113,9 @@ void TServerConnection::CutReceived(const uint8_t* bytes, size_t count) {
     const uint8_t* front = ReceiveBuffer.data() + ReceiveStart;
     const FrameCut cut = PeekServerFrame(front, ReceiveBuffer.size() - ReceiveStart, frame);
     if (cut == FrameCut::kNeedMore) break;
-    if (cut == FrameCut::kBad) {
+    // Kind 1 is the client's own notice; a server that sends it breaks the protocol, and
+    // taking it as a notice would leave the connection open behind the start screen.
+    if (cut == FrameCut::kBad || frame.Type == server_kind::kLostConnection) {
       Disconnect(true);
       return;
     }
@@ -121,8 +124,8 @@ void TServerConnection::CutReceived(const uint8_t* bytes, size_t count) {
     payload->Seek(0);
     ReceiveStart += frame.Length;
     Incoming.push_back(std::make_unique<ServerMessage>(frame.Type, std::move(payload)));
-    if (frame.Type == kServerHelloReply) State = kStateOpen;
-    if (frame.Type == kServerLoginRefused || frame.Type == kServerLoginAccepted) {
+    if (frame.Type == server_kind::kHelloReply) State = kStateOpen;
+    if (frame.Type == server_kind::kLoginRefused || frame.Type == server_kind::kLoginAccepted) {
       LoginPending = false;
     }
   }

@@ -11,7 +11,7 @@ packages=(
   liblzo2-dev libfreetype-dev zlib1g-dev libsqlite3-dev libsodium-dev
   fonts-liberation2 fonts-dejavu-core
   timgm6mb-soundfont
-  xvfb xfonts-base xdotool x11-utils imagemagick sqlite3
+  xvfb xfonts-base xdotool x11-utils imagemagick sqlite3 python3
 )
 
 missing=()

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
+python3 scripts/check-layering.py
 
 jobs=$(nproc)
 

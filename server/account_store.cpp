@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "library/log.h"
 #include "server/account_rules.h"
 
 namespace {
@@ -158,7 +159,7 @@ TAccountStore::~TAccountStore() {
 }
 
 void TAccountStore::LogError(const char* what) {
-  std::fprintf(stderr, "morvane-server: database: %s: %s\n", what, sqlite3_errmsg(Db));
+  ::LogError("database", std::string(what) + ": " + sqlite3_errmsg(Db));
 }
 
 StoreResult TAccountStore::CreateAccount(const NewAccount& account, int64_t* id) {

@@ -1,4 +1,6 @@
 #include "server/dev_server.h"
+#include "library/log.h"
+#include "protocol/kinds.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -23,8 +25,8 @@ namespace {
 
 constexpr size_t kReadSize = 65536;
 
-void Log(bool verbose, const char* format, unsigned id, const char* what) {
-  if (verbose) std::fprintf(stderr, format, id, what);
+void Log(bool verbose, unsigned id, const char* what) {
+  if (verbose) LogInfo("server", "client " + std::to_string(id) + ": " + what);
 }
 
 }  // namespace
@@ -40,8 +42,8 @@ TDevServer::TDevServer(ServerOptions options) : Config(std::move(options)) {
                                      .count());
   };
   // The client measures its ping with the answer.
-  SetHandler(kClientPing, [](TDevServer& server, SessionId id, TBitStream&) {
-    server.SendFrame(id, kServerPingAnswer, std::vector<uint8_t>());
+  SetHandler(client_kind::kPing, [](TDevServer& server, SessionId id, TBitStream&) {
+    server.SendFrame(id, server_kind::kPingAnswer, std::vector<uint8_t>());
   });
   ReadBuffer.resize(kReadSize);
 }
@@ -160,7 +162,7 @@ bool TDevServer::ReceiveBytes(SessionId id, const uint8_t* bytes, size_t count) 
   const bool ok =
       session->Feed(bytes, count, [&](ClientFrame& frame) { HandleFrame(*session, frame); });
   if (!ok) {
-    Log(Config.Verbose, "client %u: %s\n", id, "bad frame length, dropped");
+    Log(Config.Verbose, id, "bad frame length, dropped");
     Drop(id);
   }
   return std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end();
@@ -170,8 +172,8 @@ void TDevServer::HandleFrame(TClientSession& session, ClientFrame& frame) {
   if (std::find(ToDrop.begin(), ToDrop.end(), session.Id) != ToDrop.end()) return;
   switch (session.Phase) {
     case SessionPhase::kAwaitingHello:
-      if (frame.Type != kClientHello) {
-        Log(Config.Verbose, "client %u: %s\n", session.Id, "no hello first, dropped");
+      if (frame.Type != client_kind::kHello) {
+        Log(Config.Verbose, session.Id, "no hello first, dropped");
         Drop(session.Id);
         return;
       }
@@ -203,18 +205,18 @@ void TDevServer::HandleHello(TClientSession& session, ClientFrame& frame) {
     session.Phase = SessionPhase::kRefused;
     const std::vector<uint8_t> version = {Config.VersionMajor, Config.VersionMinor,
                                           Config.VersionPatch};
-    SendFrame(session.Id, kServerVersionRefused, version);
-    Log(Config.Verbose, "client %u: %s\n", session.Id, "other version, refused");
+    SendFrame(session.Id, server_kind::kVersionRefused, version);
+    Log(Config.Verbose, session.Id, "other version, refused");
     return;
   }
   const uint32_t seed = SeedSource();
   TBitStream reply(0, kPayloadBufferSize, kPayloadBufferSize);
   reply.WriteBits(seed, 32);
-  SendFrame(session.Id, kServerHelloReply, reply);
+  SendFrame(session.Id, server_kind::kHelloReply, reply);
   // The client adds this seed's keystream to everything it sends after the reply.
   session.StartServerKeystream(seed);
   session.Phase = SessionPhase::kOpen;
-  Log(Config.Verbose, "client %u: %s\n", session.Id, "hello answered");
+  Log(Config.Verbose, session.Id, "hello answered");
 }
 
 void TDevServer::Accept() {
@@ -231,7 +233,7 @@ void TDevServer::Accept() {
     int on = 1;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     const SessionId id = AddSession(s);
-    Log(Config.Verbose, "client %u: %s\n", id, "connected");
+    Log(Config.Verbose, id, "connected");
   }
 }
 
@@ -242,7 +244,7 @@ void TDevServer::ReadFrom(TClientSession& session) {
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
   if (n <= 0) {
-    Log(Config.Verbose, "client %u: %s\n", session.Id, "closed");
+    Log(Config.Verbose, session.Id, "closed");
     Drop(session.Id);
     return;
   }
@@ -272,13 +274,13 @@ void TDevServer::Tick() {
   if (Config.PingIntervalMs > 0 && now - LastPing >= Config.PingIntervalMs) {
     LastPing = now;
     for (auto& [id, session] : Clients) {
-      if (session->Phase == SessionPhase::kOpen) SendFrame(id, kServerPing, {});
+      if (session->Phase == SessionPhase::kOpen) SendFrame(id, server_kind::kPing, {});
     }
   }
   if (Config.IdleTimeoutMs > 0) {
     for (auto& [id, session] : Clients) {
       if (now - session->LastHeard >= Config.IdleTimeoutMs) {
-        Log(Config.Verbose, "client %u: %s\n", id, "silent, dropped");
+        Log(Config.Verbose, id, "silent, dropped");
         Drop(id);
       }
     }

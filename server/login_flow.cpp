@@ -1,4 +1,6 @@
 #include "server/login_flow.h"
+#include "library/log.h"
+#include "protocol/kinds.h"
 
 #include <cstdio>
 
@@ -53,19 +55,19 @@ TLoginFlow::TLoginFlow(TDevServer& server, TAccountStore& store, LoginFlowOption
       (this->*member)(id, payload);
     };
   };
-  Server.SetHandler(login_kinds::kLogin, bind(&TLoginFlow::OnLogin));
-  Server.SetHandler(login_kinds::kCreateAccount, bind(&TLoginFlow::OnCreateAccount));
-  Server.SetHandler(login_kinds::kCreateCharacter, bind(&TLoginFlow::OnCreateCharacter));
-  Server.SetHandler(login_kinds::kDeleteCharacter, bind(&TLoginFlow::OnDeleteCharacter));
-  Server.SetHandler(login_kinds::kSelectCharacter, bind(&TLoginFlow::OnSelectCharacter));
-  Server.SetHandler(login_kinds::kChangePassword, bind(&TLoginFlow::OnChangePassword));
+  Server.SetHandler(client_kind::kLogIn, bind(&TLoginFlow::OnLogin));
+  Server.SetHandler(client_kind::kCreateAccount, bind(&TLoginFlow::OnCreateAccount));
+  Server.SetHandler(client_kind::kCreateCharacter, bind(&TLoginFlow::OnCreateCharacter));
+  Server.SetHandler(client_kind::kDeleteCharacter, bind(&TLoginFlow::OnDeleteCharacter));
+  Server.SetHandler(client_kind::kSelectCharacter, bind(&TLoginFlow::OnSelectCharacter));
+  Server.SetHandler(client_kind::kChangePassword, bind(&TLoginFlow::OnChangePassword));
   DropListener = Server.AddDropListener([this](SessionId id) { OnDropped(id); });
 }
 
 TLoginFlow::~TLoginFlow() {
-  for (uint8_t kind : {login_kinds::kLogin, login_kinds::kCreateAccount,
-                       login_kinds::kCreateCharacter, login_kinds::kDeleteCharacter,
-                       login_kinds::kSelectCharacter, login_kinds::kChangePassword}) {
+  for (uint8_t kind : {client_kind::kLogIn, client_kind::kCreateAccount,
+                       client_kind::kCreateCharacter, client_kind::kDeleteCharacter,
+                       client_kind::kSelectCharacter, client_kind::kChangePassword}) {
     Server.SetHandler(kind, nullptr);
   }
   Server.RemoveDropListener(DropListener);
@@ -78,7 +80,7 @@ std::optional<int64_t> TLoginFlow::AccountOf(SessionId id) const {
 }
 
 void TLoginFlow::Log(SessionId id, const char* what) const {
-  if (Options.Verbose) std::fprintf(stderr, "client %u: %s\n", id, what);
+  if (Options.Verbose) LogInfo("server", "client " + std::to_string(id) + ": " + what);
 }
 
 void TLoginFlow::SendCode(SessionId id, uint8_t kind, uint32_t code, int32_t width) {
@@ -119,7 +121,7 @@ void TLoginFlow::OnLogin(SessionId id, TBitStream& payload) {
   std::string password = ReadStr(payload, kShortText);
   SecretGuard wipe(password);
   auto refuse = [&](LoginRefusal code, const char* why) {
-    SendCode(id, login_kinds::kLoginRefused, static_cast<uint32_t>(code), 4);
+    SendCode(id, server_kind::kLoginRefused, static_cast<uint32_t>(code), 4);
     Log(id, why);
   };
   const std::string account_key = AccountKey(name);
@@ -145,7 +147,7 @@ void TLoginFlow::OnLogin(SessionId id, TBitStream& payload) {
   if (previous != Logins.end()) SessionOfAccount.erase(previous->second.Account);
   Logins[id] = Login{account->Id, account->Name};
   SessionOfAccount[account->Id] = id;
-  SendCharacterList(id, login_kinds::kLoginAccepted, account->Id);
+  SendCharacterList(id, server_kind::kLoginAccepted, account->Id);
   Log(id, "logged in");
 }
 
@@ -158,7 +160,7 @@ void TLoginFlow::OnCreateAccount(SessionId id, TBitStream& payload) {
   account.Location = ReadStr(payload, kShortText);
   account.Email = ReadStr(payload, kLongText);
   auto refuse = [&](AccountRefusal code, const char* why) {
-    SendCode(id, login_kinds::kAccountRefused, static_cast<uint32_t>(code), 8);
+    SendCode(id, server_kind::kAccountRefused, static_cast<uint32_t>(code), 8);
     Log(id, why);
   };
   if (!Options.SignupsOpen) return refuse(AccountRefusal::kSignupsClosed, "sign-up closed");
@@ -176,7 +178,7 @@ void TLoginFlow::OnCreateAccount(SessionId id, TBitStream& payload) {
   account.PasswordHash = std::move(*hash);
   switch (Store.CreateAccount(account)) {
     case StoreResult::kOk:
-      SendCode(id, login_kinds::kAccountCreated, 0, 8);
+      SendCode(id, server_kind::kAccountCreated, 0, 8);
       Log(id, "account created");
       return;
     case StoreResult::kDuplicate:
@@ -194,7 +196,7 @@ void TLoginFlow::OnCreateCharacter(SessionId id, TBitStream& payload) {
   character.Look.HairStyle = static_cast<int32_t>(payload.ReadBits(5));
   character.Look.HairColour = static_cast<int32_t>(payload.ReadBits(4));
   auto refuse = [&](CharacterRefusal code, const char* why) {
-    SendCode(id, login_kinds::kCharacterRefused, static_cast<uint32_t>(code), 8);
+    SendCode(id, server_kind::kCharacterRefused, static_cast<uint32_t>(code), 8);
     Log(id, why);
   };
   auto login = Logins.find(id);
@@ -205,7 +207,7 @@ void TLoginFlow::OnCreateCharacter(SessionId id, TBitStream& payload) {
   character.Name = CharacterNameCase(name);
   switch (Store.CreateCharacter(login->second.Account, character, kMaxCharacters)) {
     case StoreResult::kOk:
-      SendCharacterList(id, login_kinds::kCharacterCreated, login->second.Account);
+      SendCharacterList(id, server_kind::kCharacterCreated, login->second.Account);
       Log(id, "character created");
       return;
     case StoreResult::kDuplicate:
@@ -226,7 +228,7 @@ void TLoginFlow::OnDeleteCharacter(SessionId id, TBitStream& payload) {
     TBitStream empty(0, kPayloadBufferSize, kPayloadBufferSize);
     WriteCharacterList(empty, {});
     empty.PadToByte();
-    Server.SendFrame(id, login_kinds::kCharacterDeleted, empty);
+    Server.SendFrame(id, server_kind::kCharacterDeleted, empty);
     Log(id, "deletion without login");
     return;
   }
@@ -241,7 +243,7 @@ void TLoginFlow::OnDeleteCharacter(SessionId id, TBitStream& payload) {
     Log(id, "deletion refused");
   }
   // There is no refusal kind: the list as it now stands answers either way.
-  SendCharacterList(id, login_kinds::kCharacterDeleted, account);
+  SendCharacterList(id, server_kind::kCharacterDeleted, account);
 }
 
 void TLoginFlow::OnSelectCharacter(SessionId id, TBitStream& payload) {
@@ -255,7 +257,7 @@ void TLoginFlow::OnSelectCharacter(SessionId id, TBitStream& payload) {
       return;
     }
   }
-  SendCode(id, login_kinds::kEnterRefused, 0, 4);
+  SendCode(id, server_kind::kEnterRefused, 0, 4);
   Log(id, "entering refused");
 }
 
@@ -266,7 +268,7 @@ void TLoginFlow::OnChangePassword(SessionId id, TBitStream& payload) {
   std::string fresh = ReadStr(payload, kShortText);
   SecretGuard wipe_fresh(fresh);
   auto answer = [&](PasswordChange code, const char* why) {
-    SendCode(id, login_kinds::kPasswordResult, static_cast<uint32_t>(code), 4);
+    SendCode(id, server_kind::kPasswordResult, static_cast<uint32_t>(code), 4);
     Log(id, why);
   };
   auto login = Logins.find(id);

@@ -11,33 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "protocol/kinds.h"
 #include "server/account_store.h"
 #include "server/attempt_limiter.h"
 #include "server/dev_server.h"
 #include "server/password_hash.h"
-
-namespace login_kinds {
-
-// Client requests.
-inline constexpr uint8_t kLogin = 3;
-inline constexpr uint8_t kCreateAccount = 4;
-inline constexpr uint8_t kCreateCharacter = 5;
-inline constexpr uint8_t kDeleteCharacter = 6;
-inline constexpr uint8_t kSelectCharacter = 7;
-inline constexpr uint8_t kChangePassword = 47;
-
-// Server replies.
-inline constexpr uint8_t kLoginRefused = 3;      // code U4
-inline constexpr uint8_t kLoginAccepted = 4;     // character list
-inline constexpr uint8_t kAccountCreated = 5;    // code U8
-inline constexpr uint8_t kAccountRefused = 6;    // code U8
-inline constexpr uint8_t kCharacterCreated = 7;  // character list
-inline constexpr uint8_t kCharacterRefused = 8;  // code U8
-inline constexpr uint8_t kCharacterDeleted = 9;  // character list
-inline constexpr uint8_t kEnterRefused = 11;     // code U4
-inline constexpr uint8_t kPasswordResult = 75;   // code U4
-
-}  // namespace login_kinds
 
 enum class LoginRefusal : uint8_t {
   kAlreadyLoggedIn = 0,

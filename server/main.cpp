@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "library/log.h"
 #include "server/account_store.h"
 #include "server/dev_server.h"
 #include "server/login_flow.h"
@@ -24,11 +25,11 @@ void OnSignal(int) {
 }
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: morvane-server [--address IPV4] [--port PORT] [--ping-interval MS]\n"
-               "                      [--idle-timeout MS] [--database PATH] [--quiet]\n"
-               "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
-               "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n");
+  LogError("morvane-server",
+           "usage: morvane-server [--address IPV4] [--port PORT] [--ping-interval MS]\n"
+           "                      [--idle-timeout MS] [--database PATH] [--quiet]\n"
+           "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
+           "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.");
 }
 
 // Creates each missing folder of the path, private to the user.
@@ -100,14 +101,13 @@ int main(int argc, char** argv) {
   }
   if (database.empty()) database = DefaultDatabase();
   if (database.empty()) {
-    std::fprintf(stderr, "morvane-server: no data folder; name one with --database PATH\n");
+    LogError("morvane-server", "no data folder; name one with --database PATH");
     return 1;
   }
   std::string error;
   std::unique_ptr<TAccountStore> store = TAccountStore::Open(database, &error);
   if (!store) {
-    std::fprintf(stderr, "morvane-server: cannot open the database %s: %s\n", database.c_str(),
-                 error.c_str());
+    LogError("morvane-server", "cannot open the database " + database + ": " + error);
     return 1;
   }
   TDevServer server(options);
@@ -115,12 +115,12 @@ int main(int argc, char** argv) {
   login.Verbose = options.Verbose;
   TLoginFlow flow(server, *store, login);
   if (!server.Start(&error)) {
-    std::fprintf(stderr, "morvane-server: cannot listen on %s:%u: %s\n", options.Address.c_str(),
-                 options.Port, error.c_str());
+    LogError("morvane-server", "cannot listen on " + options.Address + ":" +
+                                   std::to_string(options.Port) + ": " + error);
     return 1;
   }
-  std::fprintf(stderr, "morvane-server: listening on %s:%u, accounts in %s\n",
-               options.Address.c_str(), server.Port(), database.c_str());
+  LogInfo("morvane-server", "listening on " + options.Address + ":" +
+                                std::to_string(server.Port()) + ", accounts in " + database);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);

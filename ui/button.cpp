@@ -19,7 +19,7 @@ bool ZO_Button::HandleMouse(const MouseEvent& event) {
     if (inside && Look() != HoverImage) {
       ShowHover();
       RequestRedraw();
-    } else if (!inside && Look() != NormalImage && Tag4 == 0) {
+    } else if (!inside && Look() != NormalImage && !KeepsHover()) {
       ShowNormal();
       RequestRedraw();
     }

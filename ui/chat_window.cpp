@@ -234,8 +234,8 @@ ZO_ChatWindow::~ZO_ChatWindow() {
 }
 
 void ZO_ChatWindow::ToggleScrollLock() {
-  ScrollLock->Tag = ScrollLock->Tag == 0 ? 1 : 0;
-  const ZO_Picture& look = ScrollLockLooks[ScrollLock->Tag == 0 ? 0 : 1];
+  ScrollLock->SetToggled(!ScrollLock->Toggled());
+  const ZO_Picture& look = ScrollLockLooks[ScrollLock->Toggled() ? 1 : 0];
   ScrollLock->NormalImage = look;
   ScrollLock->HoverImage = look;
   ScrollLock->SetLook(look);
@@ -261,7 +261,7 @@ void ZO_ChatWindow::AppendLine(ZO_ChatList* list, ZO_ChatLine* line) {
   const int32_t c = Scroll->Maximum;
   if (m == c && !dropped) return;
   Scroll->Maximum = m;
-  if (ScrollLock->Tag != 0 && Scroll->Value != c) {
+  if (ScrollLock->Toggled() && Scroll->Value != c) {
     // The reader has scrolled up: keep the same lines in view.
     Scroll->SetValue(dropped ? std::max(Scroll->Value - 1, 0) : Scroll->Value);
     return;

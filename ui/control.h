@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/input.h"
 #include "library/linked_list.h"
+#include "platform/input.h"
 #include "ui/pictures.h"
 #include "ui/toolkit.h"
 
@@ -92,6 +92,21 @@ class ZO_Control {
   intptr_t Tag3 = 0;
   intptr_t Tag4 = 0;
   intptr_t Tag5 = 0;
+
+  // The meanings owners give the free words, by name.
+  // The slot, row or entry a control stands for (Tag).
+  int32_t SlotIndex() const { return static_cast<int32_t>(Tag); }
+  void SetSlotIndex(int32_t index) { Tag = index; }
+  // Clicks counted toward a confirmation, such as deleting a character (Tag2).
+  int32_t ClickCount() const { return static_cast<int32_t>(Tag2); }
+  void SetClickCount(int32_t count) { Tag2 = count; }
+  // The on/off state of a toggle button (Tag).
+  bool Toggled() const { return Tag != 0; }
+  void SetToggled(bool on) { Tag = on ? 1 : 0; }
+  // A button that keeps its hover look after the mouse leaves, until its owner resets it
+  // (Tag4).
+  bool KeepsHover() const { return Tag4 != 0; }
+  void SetKeepsHover(bool on) { Tag4 = on ? 1 : 0; }
 
  protected:
   // The base part of Hide, which the destructor runs whatever a derived class does.

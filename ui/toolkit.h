@@ -12,8 +12,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/input.h"
 #include "library/linked_list.h"
+#include "platform/input.h"
 
 class TBitStream;
 class TCanvasPort;

@@ -57,6 +57,7 @@ void HeadlessWindow::Resize(int width, int height) {
 }
 
 bool MemoryIdentityStore::Write(const std::vector<uint8_t>& bytes) {
+  ++writes;
   if (fail_writes) return false;
   record = bytes;
   return true;

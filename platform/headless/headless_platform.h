@@ -84,6 +84,7 @@ class MemoryIdentityStore : public IdentityStore {
 
   std::optional<std::vector<uint8_t>> record;
   bool fail_writes = false;
+  int writes = 0;  // attempts, failed ones included
 };
 
 class FixedNetworkAdapters : public NetworkAdapters {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "library/log.h"
 #include "platform/posix/file_identity_store.h"
 #include "platform/posix/network_adapters.h"
 #include "platform/sdl/sdl_audio.h"
@@ -25,7 +26,7 @@ Platform CreateSdlPlatform() {
   p.identity = std::make_unique<FileIdentityStore>(DefaultIdentityPath());
   p.adapters = std::make_unique<PosixNetworkAdapters>();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    LogError("SDL", SDL_GetError());
     return p;
   }
   p.clock = std::make_unique<SdlClock>();

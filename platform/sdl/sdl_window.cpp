@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "library/log.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/text_encoding.h"
 
@@ -179,9 +180,9 @@ void SdlWindow::ShowMessageBox(MessageIcon icon, const std::string& title,
                                                  : SDL_MESSAGEBOX_INFORMATION;
   std::string utf8_title = Cp1252ToUtf8(title);
   std::string utf8_text = Cp1252ToUtf8(text);
-  std::fprintf(stderr, "%s: %s\n", utf8_title.c_str(), utf8_text.c_str());
+  LogInfo("message box", utf8_title + ": " + utf8_text);
   if (SDL_ShowSimpleMessageBox(flags, utf8_title.c_str(), utf8_text.c_str(), window_) != 0) {
-    std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+    LogWarning("message box", SDL_GetError());
   }
 }
 

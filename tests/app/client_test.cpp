@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/screens/screens.h"
 #include "library/archive.h"
 #include "library/archive_writer.h"
 #include "library/bit_stream.h"
 #include "library/frame_buffer.h"
 #include "library/text.h"
 #include "platform/headless/headless_platform.h"
-#include "protocol/screens/screens.h"
 #include "tests/app/temp_folder.h"
 #include "world/picture_tables.h"
 

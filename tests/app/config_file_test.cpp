@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "app/config_file.h"
 #include "tests/app/temp_folder.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "protocol/handshake.h"
+#include "protocol/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,14 @@ TEST(HandshakeTest, VersionText) {
 
 TEST(HandshakeTest, ConnectionMessagesWithoutASocket) {
   TServerConnection connection({});
-  ServerMessage ping(kServerPing, nullptr);
+  ServerMessage ping(server_kind::kPing, nullptr);
   EXPECT_TRUE(HandleConnectionMessage(connection, ping, {}));
   ASSERT_EQ(connection.Outgoing.size(), 1u);
-  EXPECT_EQ(connection.Outgoing[0]->Type, kClientPingAnswer);
+  EXPECT_EQ(connection.Outgoing[0]->Type, client_kind::kPingAnswer);
   EXPECT_EQ(connection.Outgoing[0]->Payload->Length(), 0);
 
   // A reply whose payload ends early seeds with zeros; a kind not of the handshake is left.
-  ServerMessage reply(kServerHelloReply, nullptr);
+  ServerMessage reply(server_kind::kHelloReply, nullptr);
   connection.PendingConnectAction = kConnectToPlay;
   int shown = 0;
   EXPECT_TRUE(HandleConnectionMessage(connection, reply, {[&] { ++shown; }, nullptr}));

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "protocol/kinds.h"
 #include "server/password_hash.h"
 #include "tests/server/login_fixture.h"
 
@@ -15,12 +16,12 @@ const AccountFields kValid = {"Alice", "secret1", "Alice Doe", "Springfield", "a
 TEST_F(LoginTest, CreatesAnAccountThatCanLogIn) {
   auto c = Connected();
   Reply created = CreateAccount(*c, kValid);
-  ASSERT_EQ(created.Type, login_kinds::kAccountCreated);
+  ASSERT_EQ(created.Type, server_kind::kAccountCreated);
   EXPECT_EQ(created.Code(8), 0u);
 
   Handshake(*client);
   Reply login = LogIn(*client, "alice", "secret1");  // any letter case of the name
-  ASSERT_EQ(login.Type, login_kinds::kLoginAccepted);
+  ASSERT_EQ(login.Type, server_kind::kLoginAccepted);
   EXPECT_TRUE(ReadCharacters(*login.Payload).empty());
   EXPECT_TRUE(flow->AccountOf(last_session).has_value());
 }
@@ -51,33 +52,33 @@ TEST_F(LoginTest, RefusesAccountsThatBreakTheRules) {
   auto c = Connected();
   for (const Case& k : cases) {
     Reply r = CreateAccount(*c, k.Request);
-    EXPECT_EQ(r.Type, login_kinds::kAccountRefused) << k.What;
+    EXPECT_EQ(r.Type, server_kind::kAccountRefused) << k.What;
     EXPECT_EQ(r.Code(8), 0u) << k.What;
   }
   // A request cut short after its name.
   auto cut = NewPayload();
   cut->WriteString("Alice", 4);
   cut->PadToByte();
-  Reply r = Ask(*c, login_kinds::kCreateAccount, std::move(cut));
-  EXPECT_EQ(r.Type, login_kinds::kAccountRefused);
+  Reply r = Ask(*c, client_kind::kCreateAccount, std::move(cut));
+  EXPECT_EQ(r.Type, server_kind::kAccountRefused);
   EXPECT_EQ(r.Code(8), 0u);
   EXPECT_FALSE(store->FindAccount("Alice"));
 
   // The edges that pass: an e-mail of six, a password of 15, a name of 15 letters.
   r = CreateAccount(*c, {"Abcdefghijklmno", "abcdefghijklmn5", "A", "B", "a@b.cd"});
-  EXPECT_EQ(r.Type, login_kinds::kAccountCreated);
+  EXPECT_EQ(r.Type, server_kind::kAccountCreated);
 }
 
 TEST_F(LoginTest, AccountNamesAreUniqueWhateverTheirCase) {
   auto c = Connected();
-  ASSERT_EQ(CreateAccount(*c, kValid).Type, login_kinds::kAccountCreated);
+  ASSERT_EQ(CreateAccount(*c, kValid).Type, server_kind::kAccountCreated);
   for (const char* name : {"Alice", "ALICE", "alice"}) {
     Reply r = CreateAccount(*c, {name, "other12", "Someone", "Elsewhere", "x@example.org"});
-    EXPECT_EQ(r.Type, login_kinds::kAccountRefused) << name;
+    EXPECT_EQ(r.Type, server_kind::kAccountRefused) << name;
     EXPECT_EQ(r.Code(8), 1u) << name;
   }
   // The first account keeps its password.
-  EXPECT_EQ(LogIn(*c, "Alice", "secret1").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*c, "Alice", "secret1").Type, server_kind::kLoginAccepted);
 }
 
 TEST_F(LoginTest, ClosedSignUpsAreRefusedWithTheirCode) {
@@ -86,13 +87,13 @@ TEST_F(LoginTest, ClosedSignUpsAreRefusedWithTheirCode) {
   Restart(options);
   auto c = Connected();
   Reply r = CreateAccount(*c, kValid);
-  EXPECT_EQ(r.Type, login_kinds::kAccountRefused);
+  EXPECT_EQ(r.Type, server_kind::kAccountRefused);
   EXPECT_EQ(r.Code(8), 2u);
 }
 
 TEST_F(LoginFileTest, KeepsPasswordsOnlyAsArgon2idHashes) {
   auto c = Connected();
-  ASSERT_EQ(CreateAccount(*c, kValid).Type, login_kinds::kAccountCreated);
+  ASSERT_EQ(CreateAccount(*c, kValid).Type, server_kind::kAccountCreated);
   auto rows = Query("SELECT name, password_hash FROM accounts");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "Alice");
@@ -111,14 +112,14 @@ TEST_F(LoginFileTest, KeepsPasswordsOnlyAsArgon2idHashes) {
 
   // Accounts survive a restart of the server.
   OpenStore(path);
-  EXPECT_EQ(LogIn(*c, "Alice", "secret1").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*c, "Alice", "secret1").Type, server_kind::kLoginAccepted);
 }
 
 TEST_F(LoginFileTest, StoresSqlLookingInputLiterally) {
   auto c = Connected();
   const AccountFields request = {"Robert", "x'OR'1'='1", "Bob'); DROP TABLE accounts;--",
                                  "' OR 1=1 --", "bob'--@ex.org"};
-  ASSERT_EQ(CreateAccount(*c, request).Type, login_kinds::kAccountCreated);
+  ASSERT_EQ(CreateAccount(*c, request).Type, server_kind::kAccountCreated);
   auto rows = Query("SELECT full_name, location, email FROM accounts");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "Bob'); DROP TABLE accounts;--");
@@ -128,11 +129,11 @@ TEST_F(LoginFileTest, StoresSqlLookingInputLiterally) {
   // Names that look like SQL match nothing.
   for (const char* name : {"' OR '1'='1", "Robert' --", "%", "_obert"}) {
     Reply r = LogIn(*c, name, "x'OR'1'='1");
-    EXPECT_EQ(r.Type, login_kinds::kLoginRefused) << name;
+    EXPECT_EQ(r.Type, server_kind::kLoginRefused) << name;
     EXPECT_EQ(r.Code(4), 1u) << name;
   }
-  EXPECT_EQ(LogIn(*c, "Robert", "x'OR'1'='1").Type, login_kinds::kLoginAccepted);
-  ASSERT_EQ(CreateCharacter(*c, {"Bobby"}).Type, login_kinds::kCharacterCreated);
+  EXPECT_EQ(LogIn(*c, "Robert", "x'OR'1'='1").Type, server_kind::kLoginAccepted);
+  ASSERT_EQ(CreateCharacter(*c, {"Bobby"}).Type, server_kind::kCharacterCreated);
   EXPECT_EQ(Query("SELECT count(*) FROM accounts")[0][0], "1");
 }
 

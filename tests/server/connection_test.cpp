@@ -9,6 +9,7 @@
 
 #include "library/bit_stream.h"
 #include "protocol/framing.h"
+#include "protocol/kinds.h"
 #include "tests/server/loopback_fixture.h"
 
 namespace {
@@ -112,12 +113,12 @@ TEST_F(ConnectionTest, ServerClosingGivesExactlyOneNotice) {
   EXPECT_EQ(client->Poll(), kPollNotConnected);
   EXPECT_EQ(client->Flush(), kFlushNotConnected);
   ASSERT_EQ(client->Incoming.size(), 1u);
-  EXPECT_EQ(client->Incoming[0]->Type, kServerLostConnection);
+  EXPECT_EQ(client->Incoming[0]->Type, server_kind::kLostConnection);
   EXPECT_EQ(client->Incoming[0]->Payload->Length(), 0);
   EXPECT_EQ(client->State, kStateDisconnected);
 }
 
-TEST_F(ConnectionTest, ImpossibleHeadersEndTheConnectionWithTheNotice) {
+TEST_F(ConnectionTest, ImpossibleHeadersAndKindOneEndTheConnectionWithTheNotice) {
   const std::vector<std::vector<uint8_t>> cases = {
       Bytes({122, 5, 0, 0, 0}),     // kind past the last one
       Bytes({255, 2}),              // likewise
@@ -126,6 +127,8 @@ TEST_F(ConnectionTest, ImpossibleHeadersEndTheConnectionWithTheNotice) {
       Bytes({2, 2, 0}),             // inside kind 2's 3-byte header
       Bytes({5, 255, 3, 0}),        // long form, length inside the 4-byte header
       Bytes({5, 2, 6, 255, 0, 0}),  // a good empty frame, then a bad one
+      Bytes({1, 2}),                // the client's own lost-connection kind
+      Bytes({5, 2, 1, 3, 7}),       // likewise, after a good frame and with a payload
   };
   for (const auto& bytes : cases) {
     client = MakeClient();
@@ -133,7 +136,7 @@ TEST_F(ConnectionTest, ImpossibleHeadersEndTheConnectionWithTheNotice) {
     ServerWrites(bytes);
     EXPECT_FALSE(client->IsConnected()) << int(bytes[0]) << " " << int(bytes[1]);
     ASSERT_EQ(client->Incoming.size(), 1u);
-    EXPECT_EQ(client->Incoming[0]->Type, kServerLostConnection);
+    EXPECT_EQ(client->Incoming[0]->Type, server_kind::kLostConnection);
     EXPECT_TRUE(client->ReceiveBuffer.empty());
   }
 }
@@ -219,7 +222,7 @@ TEST_F(ConnectionTest, PartialSendKeepsItsRemainderForLaterPasses) {
   bool in_step = true;
   auto on_frame = [&](ClientFrame& f) {
     if (frames == 0) {
-      in_step &= f.Type == kClientHello;
+      in_step &= f.Type == client_kind::kHello;
     } else {
       const int i = frames - 1;
       in_step &= f.Type == 3 + i % 70 && f.Payload.size() == 197 &&

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "library/bit_stream.h"
+#include "protocol/kinds.h"
 #include "tests/server/loopback_fixture.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ConversationTest, TenThousandFramesEachWayStayInStep) {
     uint8_t type;
     do {
       type = static_cast<uint8_t>(random() % 80);
-    } while (type == kClientHello || type == kClientPing);
+    } while (type == client_kind::kHello || type == client_kind::kPing);
     Sent s{type, random_payload(120)};
     auto payload = NewPayload();
     payload->WriteBlock(s.Payload.data(), s.Payload.size());

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_platform.h"
 #include "protocol/framing.h"
 #include "protocol/keystream.h"
+#include "protocol/kinds.h"
 #include "tests/server/loopback_fixture.h"
 
 namespace {
@@ -57,19 +58,19 @@ TEST_F(DevServerTest, ServesManyClientsAtOnce) {
 
 TEST_F(DevServerTest, AnswersThePlayersPingAndPingsTheClient) {
   Handshake(*client);
-  client->SendMessage(kClientPing, nullptr);
+  client->SendMessage(client_kind::kPing, nullptr);
   ASSERT_TRUE(StepUntil(*client, [&] { return !client->Incoming.empty(); }));
-  EXPECT_EQ(client->Incoming[0]->Type, kServerPingAnswer);
+  EXPECT_EQ(client->Incoming[0]->Type, server_kind::kPingAnswer);
   client->Incoming.clear();
 
   std::vector<uint8_t> answers;
   server->OnFrame = [&](SessionId, const ClientFrame& f) { answers.push_back(f.Type); };
-  ASSERT_TRUE(server->SendFrame(last_session, kServerPing, {}));
+  ASSERT_TRUE(server->SendFrame(last_session, server_kind::kPing, {}));
   ASSERT_TRUE(StepUntil(*client, [&] {
     client->WalkIncoming([&](ServerMessage& m) { HandleConnectionMessage(*client, m, {}); });
     return !answers.empty();
   }));
-  EXPECT_EQ(answers[0], kClientPingAnswer);
+  EXPECT_EQ(answers[0], client_kind::kPingAnswer);
 }
 
 TEST_F(DevServerTest, RefusesAnotherVersionWithItsOwn) {
@@ -159,7 +160,7 @@ TEST_F(DevServerTest, DetachedSessionTakesScrambledBytes) {
   };
   Hello hello;
   hello.Tick = 99;
-  const auto hello_frame = scrambled(kClientHello, WriteHello(hello)->ReadAll());
+  const auto hello_frame = scrambled(client_kind::kHello, WriteHello(hello)->ReadAll());
   // Byte by byte, so the cutter sees every split.
   for (uint8_t byte : hello_frame) ASSERT_TRUE(server->ReceiveBytes(id, &byte, 1));
   TClientSession* session = server->Find(id);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "protocol/field_codecs.h"
+#include "protocol/kinds.h"
+#include "protocol/login_requests.h"
 #include "protocol/look_codec.h"
-#include "protocol/screens/requests.h"
 #include "server/account_store.h"
 #include "server/login_flow.h"
 #include "tests/app/temp_folder.h"
@@ -88,7 +89,7 @@ class LoginTest : public LoopbackTest {
       while (!c.Incoming.empty()) {
         std::unique_ptr<ServerMessage> m = std::move(c.Incoming.front());
         c.Incoming.pop_front();
-        if (m->Type == kServerPing) continue;
+        if (m->Type == server_kind::kPing) continue;
         reply.Type = m->Type;
         reply.Payload = std::move(m->Payload);
         reply.Payload->Seek(0);
@@ -102,13 +103,13 @@ class LoginTest : public LoopbackTest {
   }
 
   Reply CreateAccount(TServerConnection& c, const AccountFields& request) {
-    return Ask(c, login_kinds::kCreateAccount, CreateAccountPayload(request));
+    return Ask(c, client_kind::kCreateAccount, CreateAccountPayload(request));
   }
   Reply LogIn(TServerConnection& c, std::string_view name, std::string_view password) {
-    return Ask(c, login_kinds::kLogin, LogInPayload(name, password));
+    return Ask(c, client_kind::kLogIn, LogInPayload(name, password));
   }
   Reply CreateCharacter(TServerConnection& c, const CharacterChoice& choice) {
-    return Ask(c, login_kinds::kCreateCharacter, CreateCharacterPayload(choice));
+    return Ask(c, client_kind::kCreateCharacter, CreateCharacterPayload(choice));
   }
 
   // Creates the account on a connection of its own and logs in to it on `c`.
@@ -118,9 +119,9 @@ class LoginTest : public LoopbackTest {
     auto other = Connected();
     Reply created =
         CreateAccount(*other, {name, password, "Alice Doe", "Springfield", "alice@example.org"});
-    ASSERT_EQ(created.Type, login_kinds::kAccountCreated);
+    ASSERT_EQ(created.Type, server_kind::kAccountCreated);
     Reply login = LogIn(c, name, password);
-    ASSERT_EQ(login.Type, login_kinds::kLoginAccepted);
+    ASSERT_EQ(login.Type, server_kind::kLoginAccepted);
   }
 
   // Pumps until the server has seen the client close.

@@ -1,5 +1,6 @@
 // Logging in, characters and password changes on the dev server: every request answered
 // with the reply kind the client waits for, and the refusal codes.
+#include "protocol/kinds.h"
 #include "server/account_rules.h"
 #include "tests/server/login_fixture.h"
 
@@ -11,12 +12,12 @@ TEST_F(LoginTest, RefusesWrongPasswordsAndUnknownNamesAlike) {
   for (auto [name, password] :
        {std::pair{"Alice", "secret2"}, {"Nobody", "secret1"}, {"", ""}, {"Alice", ""}}) {
     Reply r = LogIn(*c, name, password);
-    EXPECT_EQ(r.Type, login_kinds::kLoginRefused) << name << "/" << password;
+    EXPECT_EQ(r.Type, server_kind::kLoginRefused) << name << "/" << password;
     EXPECT_EQ(r.Code(4), 1u) << name << "/" << password;
   }
   // An empty payload reads as empty texts.
-  Reply r = Ask(*c, login_kinds::kLogin, NewPayload());
-  EXPECT_EQ(r.Type, login_kinds::kLoginRefused);
+  Reply r = Ask(*c, client_kind::kLogIn, NewPayload());
+  EXPECT_EQ(r.Type, server_kind::kLoginRefused);
   EXPECT_EQ(r.Code(4), 1u);
 }
 
@@ -24,12 +25,12 @@ TEST_F(LoginTest, AnAccountIsLoggedInOnOneConnectionAtATime) {
   AccountAndLogIn(*client);
   auto second = Connected();
   Reply r = LogIn(*second, "ALICE", "secret1");
-  EXPECT_EQ(r.Type, login_kinds::kLoginRefused);
+  EXPECT_EQ(r.Type, server_kind::kLoginRefused);
   EXPECT_EQ(r.Code(4), 0u);
   // The first connection may log in again; once it is gone, the second one may.
-  EXPECT_EQ(LogIn(*client, "Alice", "secret1").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*client, "Alice", "secret1").Type, server_kind::kLoginAccepted);
   Disconnect(*client);
-  EXPECT_EQ(LogIn(*second, "Alice", "secret1").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*second, "Alice", "secret1").Type, server_kind::kLoginAccepted);
 }
 
 TEST_F(LoginTest, TooManyFailuresLockTheAccountAndTheConnectionForAWhile) {
@@ -48,13 +49,13 @@ TEST_F(LoginTest, TooManyFailuresLockTheAccountAndTheConnectionForAWhile) {
   }
   // Locked: even the right password is refused, on this connection and on a new one.
   Reply r = LogIn(*guesser, "Alice", "secret1");
-  EXPECT_EQ(r.Type, login_kinds::kLoginRefused);
+  EXPECT_EQ(r.Type, server_kind::kLoginRefused);
   EXPECT_EQ(r.Code(4), 3u);
   auto other = Connected();
   EXPECT_EQ(LogIn(*other, "alice", "secret1").Code(4), 3u);
 
   now += 60000;
-  EXPECT_EQ(LogIn(*other, "Alice", "secret1").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*other, "Alice", "secret1").Type, server_kind::kLoginAccepted);
 
   // A connection trying many names is locked too, whatever name comes next.
   auto sprayer = Connected();
@@ -67,7 +68,7 @@ TEST_F(LoginTest, TooManyFailuresLockTheAccountAndTheConnectionForAWhile) {
 TEST_F(LoginTest, CreatesListsAndDeletesCharacters) {
   AccountAndLogIn(*client);
   Reply r = CreateCharacter(*client, {"mARY", 0, 2, 5, 3});
-  ASSERT_EQ(r.Type, login_kinds::kCharacterCreated);
+  ASSERT_EQ(r.Type, server_kind::kCharacterCreated);
   auto list = ReadCharacters(*r.Payload);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].Name, "Mary");
@@ -78,9 +79,9 @@ TEST_F(LoginTest, CreatesListsAndDeletesCharacters) {
   EXPECT_EQ(list[0].Look.HairColour, 3);
   EXPECT_EQ(list[0].Look.WornItems, (std::array<int32_t, 5>{52, 52, 52, 52, 52}));
 
-  ASSERT_EQ(CreateCharacter(*client, {"Brutus", 1, 5, 19, 9}).Type, login_kinds::kCharacterCreated);
+  ASSERT_EQ(CreateCharacter(*client, {"Brutus", 1, 5, 19, 9}).Type, server_kind::kCharacterCreated);
   r = CreateCharacter(*client, {"Cleo"});
-  ASSERT_EQ(r.Type, login_kinds::kCharacterCreated);
+  ASSERT_EQ(r.Type, server_kind::kCharacterCreated);
   list = ReadCharacters(*r.Payload);
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[1].Name, "Brutus");
@@ -88,17 +89,17 @@ TEST_F(LoginTest, CreatesListsAndDeletesCharacters) {
 
   // A fourth is refused.
   r = CreateCharacter(*client, {"Dora"});
-  EXPECT_EQ(r.Type, login_kinds::kCharacterRefused);
+  EXPECT_EQ(r.Type, server_kind::kCharacterRefused);
   EXPECT_EQ(r.Code(8), 0u);
 
   // Deleting needs the slot's own name; a mismatch or an empty slot leaves the list.
   for (auto [name, slot] : {std::pair{"Mary", 1u}, {"Nobody", 0u}, {"Cleo", 3u}}) {
-    r = Ask(*client, login_kinds::kDeleteCharacter, DeleteCharacterPayload(name, slot));
-    ASSERT_EQ(r.Type, login_kinds::kCharacterDeleted);
+    r = Ask(*client, client_kind::kDeleteCharacter, DeleteCharacterPayload(name, slot));
+    ASSERT_EQ(r.Type, server_kind::kCharacterDeleted);
     EXPECT_EQ(ReadCharacters(*r.Payload).size(), 3u) << name;
   }
-  r = Ask(*client, login_kinds::kDeleteCharacter, DeleteCharacterPayload("MARY", 0));
-  ASSERT_EQ(r.Type, login_kinds::kCharacterDeleted);
+  r = Ask(*client, client_kind::kDeleteCharacter, DeleteCharacterPayload("MARY", 0));
+  ASSERT_EQ(r.Type, server_kind::kCharacterDeleted);
   list = ReadCharacters(*r.Payload);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].Name, "Brutus");
@@ -108,13 +109,13 @@ TEST_F(LoginTest, CreatesListsAndDeletesCharacters) {
   Disconnect(*client);
   Handshake(*client);
   r = LogIn(*client, "Alice", "secret1");
-  ASSERT_EQ(r.Type, login_kinds::kLoginAccepted);
+  ASSERT_EQ(r.Type, server_kind::kLoginAccepted);
   EXPECT_EQ(ReadCharacters(*r.Payload).size(), 2u);
 }
 
 TEST_F(LoginTest, RefusesCharactersThatBreakTheRules) {
   AccountAndLogIn(*client);
-  ASSERT_EQ(CreateCharacter(*client, {"Mary"}).Type, login_kinds::kCharacterCreated);
+  ASSERT_EQ(CreateCharacter(*client, {"Mary"}).Type, server_kind::kCharacterCreated);
   struct Case {
     const char* What;
     CharacterChoice Choice;
@@ -132,14 +133,14 @@ TEST_F(LoginTest, RefusesCharactersThatBreakTheRules) {
   };
   for (const Case& k : cases) {
     Reply r = CreateCharacter(*client, k.Choice);
-    EXPECT_EQ(r.Type, login_kinds::kCharacterRefused) << k.What;
+    EXPECT_EQ(r.Type, server_kind::kCharacterRefused) << k.What;
     EXPECT_EQ(r.Code(8), k.Code) << k.What;
   }
   // Names are unique across accounts too.
   auto other = Connected();
   AccountAndLogIn(*other, "Bertram", "secret2");
   Reply r = CreateCharacter(*other, {"MARY"});
-  EXPECT_EQ(r.Type, login_kinds::kCharacterRefused);
+  EXPECT_EQ(r.Type, server_kind::kCharacterRefused);
   EXPECT_EQ(r.Code(8), 1u);
 }
 
@@ -150,13 +151,13 @@ TEST_F(LoginTest, EveryRequestIsAnsweredWithoutALogin) {
     uint8_t Reply;
   };
   Case cases[] = {
-      {login_kinds::kCreateCharacter, CreateCharacterPayload({"Mary"}),
-       login_kinds::kCharacterRefused},
-      {login_kinds::kDeleteCharacter, DeleteCharacterPayload("Mary", 0),
-       login_kinds::kCharacterDeleted},
-      {login_kinds::kSelectCharacter, SelectCharacterPayload(0), login_kinds::kEnterRefused},
-      {login_kinds::kChangePassword, ChangePasswordPayload("Alice", "secret1", "secret2"),
-       login_kinds::kPasswordResult},
+      {client_kind::kCreateCharacter, CreateCharacterPayload({"Mary"}),
+       server_kind::kCharacterRefused},
+      {client_kind::kDeleteCharacter, DeleteCharacterPayload("Mary", 0),
+       server_kind::kCharacterDeleted},
+      {client_kind::kSelectCharacter, SelectCharacterPayload(0), server_kind::kEnterRefused},
+      {client_kind::kChangePassword, ChangePasswordPayload("Alice", "secret1", "secret2"),
+       server_kind::kPasswordResult},
   };
   Handshake(*client);
   for (Case& k : cases) {
@@ -167,10 +168,10 @@ TEST_F(LoginTest, EveryRequestIsAnsweredWithoutALogin) {
 
 TEST_F(LoginTest, SelectingACharacterGoesToWhoeverEntersTheGame) {
   AccountAndLogIn(*client);
-  ASSERT_EQ(CreateCharacter(*client, {"Mary"}).Type, login_kinds::kCharacterCreated);
+  ASSERT_EQ(CreateCharacter(*client, {"Mary"}).Type, server_kind::kCharacterCreated);
   // Nobody takes players into the world: refused.
-  Reply r = Ask(*client, login_kinds::kSelectCharacter, SelectCharacterPayload(0));
-  EXPECT_EQ(r.Type, login_kinds::kEnterRefused);
+  Reply r = Ask(*client, client_kind::kSelectCharacter, SelectCharacterPayload(0));
+  EXPECT_EQ(r.Type, server_kind::kEnterRefused);
   EXPECT_EQ(r.Code(4), 0u);
 
   std::string entered;
@@ -178,10 +179,10 @@ TEST_F(LoginTest, SelectingACharacterGoesToWhoeverEntersTheGame) {
     entered = c.Name;
     server->SendFrame(id, 12, std::vector<uint8_t>{0});
   };
-  r = Ask(*client, login_kinds::kSelectCharacter, SelectCharacterPayload(1));
-  EXPECT_EQ(r.Type, login_kinds::kEnterRefused);  // an empty slot
+  r = Ask(*client, client_kind::kSelectCharacter, SelectCharacterPayload(1));
+  EXPECT_EQ(r.Type, server_kind::kEnterRefused);  // an empty slot
   EXPECT_EQ(entered, "");
-  r = Ask(*client, login_kinds::kSelectCharacter, SelectCharacterPayload(0));
+  r = Ask(*client, client_kind::kSelectCharacter, SelectCharacterPayload(0));
   EXPECT_EQ(r.Type, 12);
   EXPECT_EQ(entered, "Mary");
 }
@@ -202,18 +203,18 @@ TEST_F(LoginTest, ChangesThePasswordOfTheLoggedInAccountOnly) {
       {"Alice", "secret1", "new pass", 3},   {"alice", "secret1", "newpass1", 0},
   };
   for (const Case& k : cases) {
-    Reply r = Ask(*client, login_kinds::kChangePassword,
+    Reply r = Ask(*client, client_kind::kChangePassword,
                   ChangePasswordPayload(k.Account, k.Current, k.Fresh));
-    ASSERT_EQ(r.Type, login_kinds::kPasswordResult);
+    ASSERT_EQ(r.Type, server_kind::kPasswordResult);
     EXPECT_EQ(r.Code(4), k.Code) << k.Account << "/" << k.Current << "/" << k.Fresh;
   }
   Disconnect(*client);
   auto fresh = Connected();
   EXPECT_EQ(LogIn(*fresh, "Alice", "secret1").Code(4), 1u);
-  EXPECT_EQ(LogIn(*fresh, "Alice", "newpass1").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*fresh, "Alice", "newpass1").Type, server_kind::kLoginAccepted);
   // Bertram's password is untouched.
   Disconnect(*other);
-  EXPECT_EQ(LogIn(*Connected(), "Bertram", "secret2").Type, login_kinds::kLoginAccepted);
+  EXPECT_EQ(LogIn(*Connected(), "Bertram", "secret2").Type, server_kind::kLoginAccepted);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/input.h"
 #include "library/archive.h"
 #include "library/frame_buffer.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/input.h"
 #include "ui/control.h"
 #include "ui/toolkit.h"
 

@@ -1,0 +1,149 @@
+#include <algorithm>
+
+#include "game/dispatch/dispatcher.h"
+
+namespace {
+
+// One row per kind of the protocol, in order of kind: its gate and, once its feature is
+// built, the handler that reads and applies it.
+constexpr DispatchEntry kTable[] = {
+    {server_kind::kLostConnection, KindGate::kAlways, replies::LostConnection},
+    {server_kind::kHelloReply, KindGate::kAlways, replies::HelloReply},
+    {server_kind::kLoginRefused, KindGate::kAlways, replies::LoginRefused},
+    {server_kind::kLoginAccepted, KindGate::kAlways, replies::LoginAccepted},
+    {server_kind::kAccountCreated, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kAccountRefused, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kCharacterCreated, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kCharacterRefused, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kCharacterDeleted, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kVersionRefused, KindGate::kAlways, replies::VersionRefused},
+    {server_kind::kEnterRefused, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kEnterGame, KindGate::kHandler, nullptr},
+    {server_kind::kObjectWalks, KindGate::kGame, nullptr},
+    {server_kind::kObjectAppears, KindGate::kGame, nullptr},
+    {server_kind::kObjectDisappears, KindGate::kGame, nullptr},
+    {server_kind::kObjectSpeaks, KindGate::kGame, nullptr},
+    {server_kind::kPrivateMessage, KindGate::kGame, replies::PrivateMessage},
+    {server_kind::kChannelMessage, KindGate::kGame, replies::ChannelMessage},
+    {server_kind::kDropped, KindGate::kGame, nullptr},
+    {server_kind::kPickedUp, KindGate::kGame, nullptr},
+    {server_kind::kJunked, KindGate::kGame, nullptr},
+    {server_kind::kDropRefused, KindGate::kGame, nullptr},
+    {server_kind::kPickUpRefused, KindGate::kGame, nullptr},
+    {server_kind::kPing, KindGate::kAlways, replies::ServerPing},
+    {server_kind::kPingAnswer, KindGate::kAlways, replies::PingAnswer},
+    {server_kind::kObjectAttacks, KindGate::kGame, nullptr},
+    {server_kind::kHpChanges, KindGate::kGame, nullptr},
+    {server_kind::kExperienceGained, KindGate::kAlways, nullptr},
+    {server_kind::kSitOrStand, KindGate::kGame, nullptr},
+    {server_kind::kPlacement, KindGate::kAlways, nullptr},
+    {server_kind::kSpellEffect, KindGate::kGame, nullptr},
+    {server_kind::kEmote, KindGate::kGame, nullptr},
+    {server_kind::kPrivateMessageUndelivered, KindGate::kGame, replies::PrivateMessageFailed},
+    {server_kind::kEquipped, KindGate::kGame, nullptr},
+    {server_kind::kUnequipped, KindGate::kGame, nullptr},
+    {server_kind::kEquipRefused, KindGate::kGame, nullptr},
+    {server_kind::kUnequipRefused, KindGate::kGame, nullptr},
+    {server_kind::kListContents, KindGate::kGame, nullptr},
+    {server_kind::kListStates, KindGate::kGame, nullptr},
+    {server_kind::kListChangeResult, KindGate::kHandler, nullptr},
+    {server_kind::kItemsAdded, KindGate::kGame, nullptr},
+    {server_kind::kItemsRemoved, KindGate::kGame, nullptr},
+    {server_kind::kMusic, KindGate::kGame, replies::Music},
+    {server_kind::kMapCheck, KindGate::kAlways, nullptr},
+    {server_kind::kMapData, KindGate::kAlways, nullptr},
+    {server_kind::kMapGoAhead, KindGate::kAlways, nullptr},
+    {server_kind::kTradeRequest, KindGate::kGame, nullptr},
+    {server_kind::kTradeRefused, KindGate::kGame, nullptr},
+    {server_kind::kTradeUpdate, KindGate::kWindow, nullptr},
+    {server_kind::kSound, KindGate::kAlways, replies::Sound},
+    {server_kind::kCharacterInfo, KindGate::kAlways, nullptr},
+    {server_kind::kNpcInteraction, KindGate::kGame, nullptr},
+    {server_kind::kShopBuyResult, KindGate::kGame, nullptr},
+    {server_kind::kShopSellResult, KindGate::kGame, nullptr},
+    {server_kind::kCraftResult, KindGate::kGame, nullptr},
+    {server_kind::kStatRaiseResult, KindGate::kHandler, nullptr},
+    {server_kind::kPartyRefused, KindGate::kGame, nullptr},
+    {server_kind::kPartyRequest, KindGate::kGame, nullptr},
+    {server_kind::kPartyMemberJoined, KindGate::kGame, nullptr},
+    {server_kind::kPartyMemberLeft, KindGate::kGame, nullptr},
+    {server_kind::kPartyJoined, KindGate::kGame, nullptr},
+    {server_kind::kPartyHp, KindGate::kGame, nullptr},
+    {server_kind::kGuildMembership, KindGate::kGame, nullptr},
+    {server_kind::kGuildLookupResult, KindGate::kHandler, nullptr},
+    {server_kind::kOnlineList, KindGate::kGame, nullptr},
+    {server_kind::kGuildManageResult, KindGate::kHandler, nullptr},
+    {server_kind::kGuildJoinResult, KindGate::kGame, nullptr},
+    {server_kind::kGuildJoinRequest, KindGate::kGame, nullptr},
+    {server_kind::kTownBoard, KindGate::kGame, nullptr},
+    {server_kind::kLockerOpened, KindGate::kGame, nullptr},
+    {server_kind::kChestOpened, KindGate::kGame, nullptr},
+    {server_kind::kLockerChanged, KindGate::kGame, nullptr},
+    {server_kind::kFriendPresence, KindGate::kAlways, replies::FriendOnline},
+    {server_kind::kDropNotice, KindGate::kAlways, nullptr},
+    {server_kind::kPasswordResult, KindGate::kHandler, replies::ReadByWaitingHandler},
+    {server_kind::kChestChanged, KindGate::kGame, nullptr},
+    {server_kind::kChestClosed, KindGate::kWindow, nullptr},
+    {server_kind::kChestRefused, KindGate::kGame, nullptr},
+    {server_kind::kBoardPostResult, KindGate::kGame, nullptr},
+    {server_kind::kReadBoardPostResult, KindGate::kHandler, nullptr},
+    {server_kind::kMailList, KindGate::kGame, nullptr},
+    {server_kind::kSendMailResult, KindGate::kHandler, nullptr},
+    {server_kind::kDeleteMailResult, KindGate::kHandler, nullptr},
+    {server_kind::kReadMailResult, KindGate::kHandler, nullptr},
+    {server_kind::kNewMail, KindGate::kAlways, replies::NewMail},
+    {server_kind::kExperienceDetails, KindGate::kAlways, nullptr},
+    {server_kind::kDoorOpens, KindGate::kAlways, nullptr},
+    {server_kind::kLearnSkillResult, KindGate::kGame, nullptr},
+    {server_kind::kForgetSkillResult, KindGate::kGame, nullptr},
+    {server_kind::kResetCharacterResult, KindGate::kGame, nullptr},
+    {server_kind::kTpChanges, KindGate::kGame, nullptr},
+    {server_kind::kAppearanceChanges, KindGate::kGame, nullptr},
+    {server_kind::kVitals, KindGate::kGame, nullptr},
+    {server_kind::kMachineIdentity, KindGate::kAlways, replies::MachineIdentity},
+    {server_kind::kEntranceNeedsLevel, KindGate::kGame, nullptr},
+    {server_kind::kBaseStats, KindGate::kGame, nullptr},
+    {server_kind::kMarketItems, KindGate::kGame, nullptr},
+    {server_kind::kMarketOwnOffers, KindGate::kGame, nullptr},
+    {server_kind::kMarketOffers, KindGate::kGame, nullptr},
+    {server_kind::kMarketRetrieveResult, KindGate::kGame, nullptr},
+    {server_kind::kMarketBuyResult, KindGate::kGame, nullptr},
+    {server_kind::kMarketSellRefused, KindGate::kGame, nullptr},
+    {server_kind::kServerText, KindGate::kGame, replies::ServerText},
+    {server_kind::kWarning, KindGate::kGame, replies::Warning},
+    {server_kind::kCharacterRename, KindGate::kGame, nullptr},
+    {server_kind::kListWindow, KindGate::kGame, nullptr},
+    {server_kind::kPetRename, KindGate::kGame, nullptr},
+    {server_kind::kQuestDialogue, KindGate::kGame, nullptr},
+    {server_kind::kQuestProgress, KindGate::kGame, nullptr},
+    {server_kind::kAreaEntered, KindGate::kAlways, replies::AreaEntered},
+    {server_kind::kReputationResult, KindGate::kGame, nullptr},
+    {server_kind::kTileOverlay, KindGate::kAlways, replies::TileOverlay},
+    {server_kind::kNpcIdWidth, KindGate::kGame, replies::NpcIdWidth},
+    {server_kind::kPetList, KindGate::kGame, nullptr},
+    {server_kind::kRegistrationResult, KindGate::kHandler, nullptr},
+    {server_kind::kMarriage, KindGate::kGame, nullptr},
+    {server_kind::kGuildNotCreated, KindGate::kGame, nullptr},
+    {server_kind::kLast, KindGate::kGame, replies::ScreenTint},
+};
+
+}  // namespace
+
+std::span<const DispatchEntry> DispatchTable() {
+  return kTable;
+}
+
+const DispatchEntry* FindDispatchEntry(uint8_t kind) {
+  const auto* row = std::lower_bound(
+      std::begin(kTable), std::end(kTable), kind,
+      [](const DispatchEntry& entry, uint8_t wanted) { return entry.Kind < wanted; });
+  return row != std::end(kTable) && row->Kind == kind ? row : nullptr;
+}
+
+std::vector<uint8_t> DeferredKinds() {
+  std::vector<uint8_t> kinds;
+  for (const DispatchEntry& entry : kTable) {
+    if (entry.Handler == nullptr) kinds.push_back(entry.Kind);
+  }
+  return kinds;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The dispatcher: every server message, after the controls have seen it, goes by its kind to
+// the one handler of the dispatch table, which reads its fields and applies them. A kind is
+// built exactly when its row has a handler; the others are taken and ignored unread. A
+// message whose fields do not fit is dropped and logged.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "game/game_context.h"
+#include "library/log.h"
+#include "protocol/kinds.h"
+
+struct ServerMessage;
+class TDispatcher;
+
+// Who acts on a kind.
+enum class KindGate : uint8_t {
+  kAlways,   // acted on in every screen
+  kGame,     // only while the game screen is visible; dropped unread otherwise
+  kHandler,  // read by the waiting reply handler only
+  kWindow,   // read by its feature window only
+};
+
+// Reads one message's fields and applies them; false when the fields do not fit.
+using ReplyHandler = bool (*)(TDispatcher&, ServerMessage&);
+
+struct DispatchEntry {
+  uint8_t Kind = 0;
+  KindGate Gate = KindGate::kAlways;
+  ReplyHandler Handler = nullptr;  // none: the feature is not built yet
+};
+
+// Every kind of the protocol, in order of kind.
+std::span<const DispatchEntry> DispatchTable();
+// The row of a kind, or none for a kind the protocol does not have.
+const DispatchEntry* FindDispatchEntry(uint8_t kind);
+// The kinds of the protocol that are taken and ignored until their feature exists.
+std::vector<uint8_t> DeferredKinds();
+
+// How many boxes and notifications the server may open: a flood of ungated messages must
+// not bury the player in boxes or stall the pass.
+inline constexpr uint32_t kOpeningsPerPass = 4;
+inline constexpr uint32_t kOpeningsPerConnection = 64;
+
+class TDispatcher {
+ public:
+  explicit TDispatcher(GameContext& game) : Game(game) {}
+
+  // One message of the pass's batch, after every control saw it.
+  void Dispatch(ServerMessage& message);
+  // The pass's batch has been walked.
+  void EndPass() { OpeningsThisPass = 0; }
+  // Ends a connection the server broke. Its lost-connection notice is due in the next pass
+  // (this pass's batch is dropped): the router takes it with TakeNoticeForNextPass.
+  void BreakConnection();
+  bool TakeNoticeForNextPass();
+  // Asks to open one more box or notification for the server; false past the caps (the
+  // message is then dropped and logged).
+  bool MayOpen();
+
+  GameContext& Game;
+
+ private:
+  bool NoticeNextPass = false;
+  uint32_t OpeningsThisPass = 0;
+  uint32_t OpeningsThisConnection = 0;
+  uint32_t ConnectionSeen = 0;  // the disconnect count the connection budget belongs to
+  LogRateLimit RefusedOpenings;
+};
+
+// The reply families. Each returns false when the message's fields did not fit.
+namespace replies {
+// Connection: lost connection, hello reply, version refusal, pings, machine identity.
+bool LostConnection(TDispatcher&, ServerMessage&);
+bool HelloReply(TDispatcher&, ServerMessage&);
+bool VersionRefused(TDispatcher&, ServerMessage&);
+bool ServerPing(TDispatcher&, ServerMessage&);
+bool PingAnswer(TDispatcher&, ServerMessage&);
+bool MachineIdentity(TDispatcher&, ServerMessage&);
+// Logging in; the other login replies are read by the request's waiting handler.
+bool LoginRefused(TDispatcher&, ServerMessage&);
+bool LoginAccepted(TDispatcher&, ServerMessage&);
+bool ReadByWaitingHandler(TDispatcher&, ServerMessage&);
+// Chat.
+bool PrivateMessage(TDispatcher&, ServerMessage&);
+bool ChannelMessage(TDispatcher&, ServerMessage&);
+bool PrivateMessageFailed(TDispatcher&, ServerMessage&);
+// Music and sound.
+bool Music(TDispatcher&, ServerMessage&);
+bool Sound(TDispatcher&, ServerMessage&);
+// Notices: friends, mail, server texts and warnings, areas.
+bool FriendOnline(TDispatcher&, ServerMessage&);
+bool NewMail(TDispatcher&, ServerMessage&);
+bool ServerText(TDispatcher&, ServerMessage&);
+bool Warning(TDispatcher&, ServerMessage&);
+bool AreaEntered(TDispatcher&, ServerMessage&);
+// The screen: tile overlay, NPC id width, tint.
+bool TileOverlay(TDispatcher&, ServerMessage&);
+bool NpcIdWidth(TDispatcher&, ServerMessage&);
+bool ScreenTint(TDispatcher&, ServerMessage&);
+}  // namespace replies

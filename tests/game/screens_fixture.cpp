@@ -1,0 +1,160 @@
+#include "tests/game/screens_fixture.h"
+
+#include <unistd.h>
+
+#include "library/bit_stream.h"
+#include "protocol/field_codecs.h"
+#include "protocol/messages.h"
+#include "ui/button.h"
+#include "ui/labels.h"
+
+std::vector<uint8_t> CharacterListBytes(const std::vector<ListedCharacter>& characters) {
+  TBitStream p;
+  p.WriteBits(static_cast<uint32_t>(characters.size()), 2);
+  for (const ListedCharacter& c : characters) {
+    WriteName(p, c.Name);
+    p.WriteBits(c.Level, 7);
+    WriteLook(p, c.Look);
+  }
+  p.PadToByte();
+  return p.ReadAll();
+}
+
+ScreensTest::ScreensTest() {
+  static int counter = 0;
+  user = std::filesystem::temp_directory_path() /
+         ("morvane_screens_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::create_directories(user);
+  previous_sink = SetLogSink([this](LogLevel, std::string_view category, std::string_view text) {
+    if (category == "dispatch") log.emplace_back(text);
+  });
+  ServerOptions options;
+  options.Port = 0;
+  server = std::make_unique<TDevServer>(options);
+  std::string error;
+  EXPECT_TRUE(server->Start(&error)) << error;
+  server->OnFrame = [this](SessionId, const ClientFrame& frame) {
+    received[frame.Type].push_back(frame.Payload);
+  };
+}
+
+ScreensTest::~ScreensTest() {
+  client.reset();
+  SetLogSink(std::move(previous_sink));
+  server.reset();
+  std::filesystem::remove_all(user);
+}
+
+bool ScreensTest::StartClient(bool soft_pad) {
+  ServerAddress address;
+  address.Port = server->Port();
+  platform::Platform headless = platform::CreateHeadlessPlatform(&clock, &window, &identity);
+  auto recording = std::make_unique<platform::RecordingAudio>();
+  audio = recording.get();
+  headless.audio = std::move(recording);
+  client = std::make_unique<Client>(std::move(headless),
+                                    ClientFolders{MORVANE_BUILT_ARCHIVES, user.string()}, address);
+  client->Config.ScreenMode = 2;
+  client->Config.SoftPad = soft_pad;
+  // The config file would override the settings: write it from them first.
+  WriteConfig((user / "config.ini").string(), client->Config);
+  if (!client->Startup()) return false;
+  client->FixedHour = 3;
+  client->Loop->Start();
+  return true;
+}
+
+void ScreensTest::Pass() {
+  client->Loop->RunPass();
+  server->Pump(1);
+}
+
+bool ScreensTest::PassUntil(const std::function<bool()>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    Pass();
+  }
+  return done();
+}
+
+void ScreensTest::Click(int x, int y) {
+  window->Inject([x, y](platform::WindowEventSink& sink) {
+    sink.OnMouseMove(x, y);
+    sink.OnMouseDown(platform::MouseButton::kLeft, x, y);
+    sink.OnMouseUp(platform::MouseButton::kLeft, x, y);
+  });
+  Pass();  // captured at the end of this pass
+  Pass();
+}
+
+void ScreensTest::ClickCentre(const ZO_Control* control) {
+  ASSERT_NE(control, nullptr);
+  Click(static_cast<int>(control->X()) + control->Width() / 2,
+        static_cast<int>(control->Y()) + control->Height() / 2);
+}
+
+void ScreensTest::Type(const std::string& text) {
+  for (char ch : text) {
+    const int key = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
+    window->Inject([key, ch](platform::WindowEventSink& sink) {
+      sink.OnKeyDown(key);
+      sink.OnText(std::string(1, ch));
+      sink.OnKeyUp(key);
+    });
+  }
+  Pass();
+  Pass();
+}
+
+void ScreensTest::PressKey(int vk) {
+  window->Inject([vk](platform::WindowEventSink& sink) {
+    sink.OnKeyDown(vk);
+    sink.OnKeyUp(vk);
+  });
+  Pass();
+  Pass();
+}
+
+ZO_NoticeWindow* ScreensTest::OpenNotice() const {
+  ZO_NoticeWindow* found = nullptr;
+  for (auto* node = client->Interface->AllControls.First; node != nullptr && node->Data != nullptr;
+       node = node->Next) {
+    if (auto* notice = dynamic_cast<ZO_NoticeWindow*>(node->Data)) found = notice;
+  }
+  return found;
+}
+
+std::string ScreensTest::NoticeText() const {
+  ZO_NoticeWindow* notice = OpenNotice();
+  if (notice == nullptr) return "";
+  std::string text;
+  for (ZO_TextLabel* line : notice->Lines) text += (text.empty() ? "" : "\n") + line->Text;
+  return text;
+}
+
+std::string ScreensTest::NoticeTitle() const {
+  ZO_NoticeWindow* notice = OpenNotice();
+  return notice != nullptr ? notice->Title->Text : "";
+}
+
+void ScreensTest::CloseNotice() {
+  ZO_NoticeWindow* notice = OpenNotice();
+  ASSERT_NE(notice, nullptr);
+  for (auto* node = notice->Window->Children->First; node != nullptr && node->Data != nullptr;
+       node = node->Next) {
+    if (dynamic_cast<ZO_Button*>(node->Data) != nullptr) {
+      ClickCentre(node->Data);
+      break;
+    }
+  }
+  EXPECT_EQ(OpenNotice(), nullptr);
+}
+
+void ScreensTest::Draw() {
+  client->DrawFrame();
+}
+
+SessionId ScreensTest::Session() const {
+  const std::vector<SessionId> sessions = server->Sessions();
+  return sessions.empty() ? 0 : sessions.back();
+}

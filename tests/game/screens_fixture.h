@@ -1,0 +1,78 @@
+#pragma once
+
+// The whole client on the headless back end and the dev server in-process on an ephemeral
+// port; the test scripts the server's answers and drives the client through its main loop
+// with window input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/client.h"
+#include "game/dispatch/dispatcher.h"
+#include "game/screens/screens.h"
+#include "library/log.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/recording_audio.h"
+#include "protocol/look_codec.h"
+#include "server/dev_server.h"
+#include "tests/game/game_visible_flow.h"
+#include "ui/dialogs.h"
+
+// One character as the scripted server lists it.
+struct ListedCharacter {
+  std::string Name;
+  uint32_t Level = 1;
+  CharacterLook Look;
+};
+
+// A character list payload (server kinds 4, 7 and 9).
+std::vector<uint8_t> CharacterListBytes(const std::vector<ListedCharacter>& characters);
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  ScreensTest();
+  ~ScreensTest() override;
+
+  // Starts the client; false when start-up failed.
+  bool StartClient(bool soft_pad = false);
+  // One client pass and one server round.
+  void Pass();
+  // Passes until `done` holds; false after `limit` passes.
+  bool PassUntil(const std::function<bool()>& done, int limit = 300);
+  void Click(int x, int y);
+  void ClickCentre(const ZO_Control* control);
+  // Key presses typing the text, then a pass.
+  void Type(const std::string& text);
+  void PressKey(int vk);
+  // The open message box, or none.
+  ZO_NoticeWindow* OpenNotice() const;
+  // Its lines joined with line feeds.
+  std::string NoticeText() const;
+  std::string NoticeTitle() const;
+  // Clicks the open box's OK button and lets it close.
+  void CloseNotice();
+  // The frame as the loop draws it.
+  void Draw();
+  StartScreens& Screens() { return *client->Screens; }
+  // The session of the one connected client (0 when none).
+  SessionId Session() const;
+
+  std::filesystem::path user;
+  std::unique_ptr<TDevServer> server;
+  std::unique_ptr<Client> client;
+  platform::HeadlessClock* clock = nullptr;
+  platform::HeadlessWindow* window = nullptr;
+  platform::MemoryIdentityStore* identity = nullptr;
+  platform::RecordingAudio* audio = nullptr;
+  // The dispatcher's log lines, without their category.
+  std::vector<std::string> log;
+  LogSink previous_sink;
+  // Every frame the server received after the handshake, by kind.
+  std::map<uint8_t, std::vector<std::vector<uint8_t>>> received;
+};
