@@ -10,9 +10,9 @@
 #include "library/wire_constants.h"
 #include "protocol/framing.h"
 #include "protocol/keystream.h"
-#include "server/account_store.h"
-#include "server/dev_server.h"
-#include "server/login_flow.h"
+#include "server/store/account_store.h"
+#include "server/net/dev_server.h"
+#include "server/login/login_flow.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "library/log.h"
-#include "server/account_store.h"
-#include "server/dev_server.h"
-#include "server/login_flow.h"
+#include "server/store/account_store.h"
+#include "server/net/dev_server.h"
+#include "server/login/login_flow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "protocol/field_codecs.h"
 #include "protocol/messages.h"
 #include "protocol/server_connection.h"
-#include "server/client_session.h"
+#include "server/net/client_session.h"
 #include "tests/game/screens_fixture.h"
 #include "ui/labels.h"
 #include "world/world.h"

@@ -20,7 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/recording_audio.h"
 #include "protocol/look_codec.h"
-#include "server/dev_server.h"
+#include "server/net/dev_server.h"
 #include "tests/game/game_visible_flow.h"
 #include "ui/dialogs.h"
 

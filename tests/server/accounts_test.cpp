@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "protocol/kinds.h"
-#include "server/password_hash.h"
+#include "server/login/password_hash.h"
 #include "tests/server/login_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Logging in, characters and password changes on the dev server: every request answered
 // with the reply kind the client waits for, and the refusal codes.
 #include "protocol/kinds.h"
-#include "server/account_rules.h"
+#include "server/login/account_rules.h"
 #include "tests/server/login_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "protocol/handshake.h"
 #include "protocol/server_connection.h"
-#include "server/dev_server.h"
+#include "server/net/dev_server.h"
 
 class LoopbackTest : public ::testing::Test {
  protected:

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "library/wire_constants.h"
-#include "server/client_session.h"
+#include "server/net/client_session.h"
 
 class TBitStream;
 

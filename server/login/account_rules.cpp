@@ -1,4 +1,4 @@
-#include "server/account_rules.h"
+#include "server/login/account_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "server/client_session.h"
+#include "server/net/client_session.h"
 
 #include <algorithm>
 

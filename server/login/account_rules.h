@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "protocol/look_codec.h"
+#include "server/store/character_record.h"
 
 inline constexpr size_t kMinAccountNameLength = 3;
 inline constexpr size_t kMaxAccountNameLength = 15;
@@ -23,11 +24,6 @@ inline constexpr size_t kMaxEmailLength = 30;
 inline constexpr size_t kMinCharacterNameLength = 4;
 inline constexpr size_t kMaxCharacterNameLength = 13;
 inline constexpr size_t kMaxCharacters = 3;
-
-// Appearance ranges of a new character.
-inline constexpr int32_t kSkinCount = 6;
-inline constexpr int32_t kHairStyleCount = 20;
-inline constexpr int32_t kHairColourCount = 10;
 
 bool IsValidAccountName(std::string_view name);
 bool IsValidPassword(std::string_view password);

@@ -1,4 +1,4 @@
-#include "server/dev_server.h"
+#include "server/net/dev_server.h"
 #include "library/log.h"
 #include "protocol/kinds.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "protocol/kinds.h"
-#include "server/account_store.h"
-#include "server/attempt_limiter.h"
-#include "server/dev_server.h"
-#include "server/password_hash.h"
+#include "server/store/account_store.h"
+#include "server/login/attempt_limiter.h"
+#include "server/net/dev_server.h"
+#include "server/login/password_hash.h"
 
 enum class LoginRefusal : uint8_t {
   kAlreadyLoggedIn = 0,

@@ -2,18 +2,21 @@
 
 // Accounts and their characters in SQLite. Every statement is prepared once with
 // placeholders and bound per call, so no input ever becomes SQL. Names are unique without
-// regard to letter case. Main thread only.
+// regard to letter case. A file database runs in WAL mode, so a crash never corrupts it and
+// readers never wait for a save. Every call takes the store's lock: the loop thread and the
+// workers may share one store.
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "protocol/look_codec.h"
+#include "server/store/character_record.h"
 
 struct AccountRecord {
   int64_t Id = 0;
@@ -29,13 +32,6 @@ struct NewAccount {
   std::string Email;
 };
 
-struct CharacterRecord {
-  int64_t Id = 0;
-  std::string Name;
-  uint32_t Level = 1;
-  CharacterLook Look;
-};
-
 enum class StoreResult {
   kOk,
   kDuplicate,  // the name is taken
@@ -45,8 +41,9 @@ enum class StoreResult {
 
 class TAccountStore {
  public:
-  // Opens or creates the database (":memory:" for one in memory) and its tables. A file is
-  // created readable by its owner only. Nothing, with a reason in `error`, on failure.
+  // Opens or creates the database (":memory:" for one in memory) and brings its tables to
+  // the current version. A file is created readable by its owner only. Nothing, with a
+  // reason in `error`, on failure.
   static std::unique_ptr<TAccountStore> Open(const std::string& path, std::string* error);
   ~TAccountStore();
   TAccountStore(const TAccountStore&) = delete;
@@ -57,26 +54,53 @@ class TAccountStore {
   std::optional<AccountRecord> FindAccount(std::string_view name);
   bool SetPasswordHash(int64_t account, const std::string& hash);
 
-  // The account's characters in the order they were created (their slots).
+  // The account's characters in the order they were created (their slots): the summary
+  // with the equipment, without position, items, spells or hotkeys.
   std::vector<CharacterRecord> Characters(int64_t account);
+  // Stores the whole record as the character's starting state.
   StoreResult CreateCharacter(int64_t account, const CharacterRecord& character,
-                              size_t max_per_account);
+                              size_t max_per_account, int64_t* id = nullptr);
   bool DeleteCharacter(int64_t account, int64_t character);
+  // Everything the store keeps of a character; values outside their ranges (a database
+  // edited by hand) read as harmless ones.
+  std::optional<CharacterRecord> LoadCharacter(int64_t character);
+  // Replaces the character's state in one transaction: all of it or, on failure, none.
+  bool SaveCharacter(const CharacterRecord& character);
 
  private:
   explicit TAccountStore(sqlite3* db) : Db(db) {}
   bool Prepare(std::string* error);
   // The count and the insert; every statement is reset when it returns.
   StoreResult InsertCharacterWithin(int64_t account, const CharacterRecord& character,
-                                    size_t max_per_account);
+                                    size_t max_per_account, int64_t* id);
+  bool WriteState(const CharacterRecord& character);
+  bool WriteChildren(const CharacterRecord& character);
+  bool ReadChildren(CharacterRecord& character, bool equipment_only);
+  bool Begin();
+  bool End(bool commit);
   void LogError(const char* what);
 
+  std::mutex Lock;
   sqlite3* Db = nullptr;
   sqlite3_stmt* InsertAccount = nullptr;
   sqlite3_stmt* SelectAccount = nullptr;
   sqlite3_stmt* UpdatePassword = nullptr;
   sqlite3_stmt* SelectCharacters = nullptr;
+  sqlite3_stmt* SelectCharacter = nullptr;
   sqlite3_stmt* CountCharacters = nullptr;
   sqlite3_stmt* InsertCharacter = nullptr;
+  sqlite3_stmt* UpdateCharacter = nullptr;
   sqlite3_stmt* RemoveCharacter = nullptr;
+  sqlite3_stmt* SelectSpells = nullptr;
+  sqlite3_stmt* SelectItems = nullptr;
+  sqlite3_stmt* SelectEquipment = nullptr;
+  sqlite3_stmt* SelectHotkeys = nullptr;
+  sqlite3_stmt* ClearSpells = nullptr;
+  sqlite3_stmt* ClearItems = nullptr;
+  sqlite3_stmt* ClearEquipment = nullptr;
+  sqlite3_stmt* ClearHotkeys = nullptr;
+  sqlite3_stmt* InsertSpell = nullptr;
+  sqlite3_stmt* InsertItem = nullptr;
+  sqlite3_stmt* InsertEquipment = nullptr;
+  sqlite3_stmt* InsertHotkey = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "server/attempt_limiter.h"
+#include "server/login/attempt_limiter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "library/bit_stream.h"
-#include "server/account_store.h"
+#include "server/store/account_store.h"
 
 // At most three characters; levels above 127 are sent as 127.
 void WriteCharacterList(TBitStream& stream, const std::vector<CharacterRecord>& characters);

@@ -1,4 +1,4 @@
-#include "server/login_flow.h"
+#include "server/login/login_flow.h"
 #include "library/log.h"
 #include "protocol/kinds.h"
 
@@ -6,8 +6,8 @@
 
 #include "protocol/field_codecs.h"
 #include "protocol/messages.h"
-#include "server/account_rules.h"
-#include "server/character_list.h"
+#include "server/login/account_rules.h"
+#include "server/login/character_list.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "server/character_list.h"
+#include "server/login/character_list.h"
 
 #include <algorithm>
 
 #include "protocol/field_codecs.h"
 #include "protocol/look_codec.h"
-#include "server/account_rules.h"
+#include "server/login/account_rules.h"
 
 void WriteCharacterList(TBitStream& stream, const std::vector<CharacterRecord>& characters) {
   const size_t count = std::min(characters.size(), kMaxCharacters);

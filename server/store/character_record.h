@@ -1,0 +1,70 @@
+#pragma once
+
+// A character as the store keeps it: the summary the selection screen lists and the state
+// the world plays with.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/look_codec.h"
+
+// Appearance ranges a character may have.
+inline constexpr int32_t kSkinCount = 6;
+inline constexpr int32_t kHairStyleCount = 20;
+inline constexpr int32_t kHairColourCount = 10;
+
+inline constexpr size_t kSpellSlots = 16;
+inline constexpr size_t kPaperdollSlots = 15;
+inline constexpr size_t kHotkeySlots = 6;
+inline constexpr size_t kBaseStatCount = 6;
+// Map numbers are 10 bits on the wire; this one means "not placed yet" (a character from
+// before positions were kept), which the world answers with the start point.
+inline constexpr uint16_t kNoMap = 0xFFFF;
+inline constexpr int16_t kNoSpell = -1;
+inline constexpr int16_t kNoHotkey = -1;
+inline constexpr uint16_t kEmptySlotItem = 52;
+
+struct InventoryEntry {
+  uint16_t Type = 0;
+  uint32_t Amount = 0;
+  uint8_t Place = 0;  // 1..56 in the 14 x 4 grid
+
+  bool operator==(const InventoryEntry&) const = default;
+};
+
+struct CharacterRecord {
+  int64_t Id = 0;
+  std::string Name;
+  uint32_t Level = 1;
+  // WornItems mirror the look slots of Equipment.
+  CharacterLook Look;
+
+  uint16_t Map = kNoMap;
+  uint16_t X = 0, Y = 0;
+  uint8_t Direction = 0;  // 0..3 as the wire carries it
+  uint16_t Hp = 100, HpMax = 100;
+  uint16_t Tp = 50, TpMax = 50;
+  uint32_t Experience = 0;
+  uint16_t StatPoints = 0;
+  std::array<uint8_t, kBaseStatCount> BaseStats = {5, 5, 5, 5, 5, 5};
+  std::array<int16_t, kSpellSlots> Spells = {kNoSpell, kNoSpell, kNoSpell, kNoSpell,
+                                             kNoSpell, kNoSpell, kNoSpell, kNoSpell,
+                                             kNoSpell, kNoSpell, kNoSpell, kNoSpell,
+                                             kNoSpell, kNoSpell, kNoSpell, kNoSpell};
+  std::vector<InventoryEntry> Items;  // at most one entry per item type
+  std::array<uint16_t, kPaperdollSlots> Equipment = {
+      kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem,
+      kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem,
+      kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem};
+  std::array<int16_t, kHotkeySlots> Hotkeys = {kNoHotkey, kNoHotkey, kNoHotkey,
+                                               kNoHotkey, kNoHotkey, kNoHotkey};
+
+  // Copies the look slots of Equipment into Look.WornItems.
+  void SyncLook() {
+    for (size_t i = 0; i < kLookSlots.size(); ++i) {
+      Look.WornItems[i] = Equipment[static_cast<size_t>(kLookSlots[i])];
+    }
+  }
+};

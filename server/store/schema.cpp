@@ -1,0 +1,143 @@
+#include "server/store/schema.h"
+
+#include "library/log.h"
+
+namespace {
+
+// Version 1: accounts, and characters with their look.
+constexpr const char* kVersion1 = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT NOT NULL,
+  full_name TEXT NOT NULL,
+  location TEXT NOT NULL,
+  email TEXT NOT NULL,
+  created INTEGER NOT NULL DEFAULT (strftime('%s', 'now'))
+);
+CREATE TABLE IF NOT EXISTS characters (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  level INTEGER NOT NULL DEFAULT 1,
+  gender INTEGER NOT NULL,
+  skin INTEGER NOT NULL,
+  hair_style INTEGER NOT NULL,
+  hair_colour INTEGER NOT NULL,
+  worn_1 INTEGER NOT NULL DEFAULT 52,
+  worn_2 INTEGER NOT NULL DEFAULT 52,
+  worn_3 INTEGER NOT NULL DEFAULT 52,
+  worn_4 INTEGER NOT NULL DEFAULT 52,
+  worn_5 INTEGER NOT NULL DEFAULT 52,
+  created INTEGER NOT NULL DEFAULT (strftime('%s', 'now'))
+);
+CREATE INDEX IF NOT EXISTS characters_by_account ON characters(account_id, id);
+)sql";
+
+// Version 2: what a character carries into the world. The five worn items become the look
+// slots (13, 6, 7, 8, 9) of the full paperdoll; map -1 means "not placed yet".
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE characters ADD COLUMN map INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE characters ADD COLUMN x INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE characters ADD COLUMN y INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE characters ADD COLUMN direction INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE characters ADD COLUMN hp INTEGER NOT NULL DEFAULT 100;
+ALTER TABLE characters ADD COLUMN hp_max INTEGER NOT NULL DEFAULT 100;
+ALTER TABLE characters ADD COLUMN tp INTEGER NOT NULL DEFAULT 50;
+ALTER TABLE characters ADD COLUMN tp_max INTEGER NOT NULL DEFAULT 50;
+ALTER TABLE characters ADD COLUMN experience INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE characters ADD COLUMN stat_points INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE characters ADD COLUMN base_stat_1 INTEGER NOT NULL DEFAULT 5;
+ALTER TABLE characters ADD COLUMN base_stat_2 INTEGER NOT NULL DEFAULT 5;
+ALTER TABLE characters ADD COLUMN base_stat_3 INTEGER NOT NULL DEFAULT 5;
+ALTER TABLE characters ADD COLUMN base_stat_4 INTEGER NOT NULL DEFAULT 5;
+ALTER TABLE characters ADD COLUMN base_stat_5 INTEGER NOT NULL DEFAULT 5;
+ALTER TABLE characters ADD COLUMN base_stat_6 INTEGER NOT NULL DEFAULT 5;
+CREATE TABLE character_spells (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL,
+  spell INTEGER NOT NULL,
+  PRIMARY KEY (character_id, slot)
+) WITHOUT ROWID;
+CREATE TABLE character_items (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  item_type INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  place INTEGER NOT NULL,
+  PRIMARY KEY (character_id, item_type)
+) WITHOUT ROWID;
+CREATE TABLE character_equipment (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL,
+  item_type INTEGER NOT NULL,
+  PRIMARY KEY (character_id, slot)
+) WITHOUT ROWID;
+CREATE TABLE character_hotkeys (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL,
+  item_type INTEGER NOT NULL,
+  PRIMARY KEY (character_id, slot)
+) WITHOUT ROWID;
+INSERT INTO character_equipment (character_id, slot, item_type)
+  SELECT id, 13, worn_1 FROM characters WHERE worn_1 <> 52
+  UNION ALL SELECT id, 6, worn_2 FROM characters WHERE worn_2 <> 52
+  UNION ALL SELECT id, 7, worn_3 FROM characters WHERE worn_3 <> 52
+  UNION ALL SELECT id, 8, worn_4 FROM characters WHERE worn_4 <> 52
+  UNION ALL SELECT id, 9, worn_5 FROM characters WHERE worn_5 <> 52;
+ALTER TABLE characters DROP COLUMN worn_1;
+ALTER TABLE characters DROP COLUMN worn_2;
+ALTER TABLE characters DROP COLUMN worn_3;
+ALTER TABLE characters DROP COLUMN worn_4;
+ALTER TABLE characters DROP COLUMN worn_5;
+)sql";
+
+// kMigrations[i] takes a database from version i to i + 1.
+constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2};
+
+int UserVersion(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  int version = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    version = sqlite3_column_int(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return version;
+}
+
+bool Exec(sqlite3* db, const std::string& sql, std::string* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (error) *error = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+}  // namespace
+
+bool MigrateSchema(sqlite3* db, std::string* error) {
+  for (;;) {
+    const int version = UserVersion(db);
+    if (version < 0) {
+      if (error) *error = sqlite3_errmsg(db);
+      return false;
+    }
+    if (version > kSchemaVersion) {
+      if (error) *error = "the database was made by a newer server";
+      return false;
+    }
+    if (version == kSchemaVersion) return true;
+    // IMMEDIATE: a second server on the same file waits instead of migrating twice.
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+    const std::string step = std::string(kMigrations[version]) +
+                             "PRAGMA user_version = " + std::to_string(version + 1) + ";";
+    if (!Exec(db, step, error) || !Exec(db, "COMMIT", error)) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    if (version > 0) {
+      LogInfo("database", "upgraded from version " + std::to_string(version) + " to " +
+                              std::to_string(version + 1));
+    }
+  }
+}
