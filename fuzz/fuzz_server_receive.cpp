@@ -10,9 +10,9 @@
 #include "library/wire_constants.h"
 #include "protocol/framing.h"
 #include "protocol/keystream.h"
-#include "server/store/account_store.h"
-#include "server/net/dev_server.h"
 #include "server/login/login_flow.h"
+#include "server/net/dev_server.h"
+#include "server/store/account_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < bytes.size(); at += piece) {
     const size_t count = bytes.size() - at < piece ? bytes.size() - at : piece;
     if (!server.ReceiveBytes(id, bytes.data() + at, count)) break;
+    // Password checks answer from a worker; let them land before the next piece.
+    flow.WaitForWorkers();
+    server.Completions().Drain();
   }
   return 0;
 }

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "library/log.h"
-#include "server/store/account_store.h"
-#include "server/net/dev_server.h"
 #include "server/login/login_flow.h"
+#include "server/net/dev_server.h"
+#include "server/store/account_store.h"
 
 namespace {
 

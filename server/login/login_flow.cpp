@@ -15,6 +15,15 @@ namespace {
 constexpr int32_t kShortText = 4;  // account and character names, passwords, location
 constexpr int32_t kLongText = 5;   // full name, e-mail address
 
+// A password copy handed to a worker, wiped when the last job holding it is done.
+struct Secret {
+  explicit Secret(std::string text) : Text(std::move(text)) {}
+  ~Secret() { WipePasswordCopy(Text); }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+  std::string Text;
+};
+
 // Clears a password when the handler that read it returns.
 class SecretGuard {
  public:
@@ -49,7 +58,10 @@ TLoginFlow::TLoginFlow(TDevServer& server, TAccountStore& store, LoginFlowOption
     : Server(server),
       Store(store),
       Options(options),
-      Failures(options.MaxFailures, options.FailureWindowMs) {
+      Failures(options.MaxFailures, options.FailureWindowMs),
+      Workers(options.HashThreads, server.Completions()) {
+  // An unknown name is checked against this, so it takes as long as a wrong password.
+  DummyHash = HashPassword("unused password", Options.HashCost).value_or("");
   auto bind = [this](void (TLoginFlow::*member)(SessionId, TBitStream&)) {
     return [this, member](TDevServer&, SessionId id, TBitStream& payload) {
       (this->*member)(id, payload);
@@ -97,12 +109,16 @@ void TLoginFlow::SendCharacterList(SessionId id, uint8_t kind, int64_t account) 
   Server.SendFrame(id, kind, reply);
 }
 
-bool TLoginFlow::CheckPassword(const std::optional<AccountRecord>& account,
-                               std::string_view password) {
-  if (account) return VerifyPassword(account->PasswordHash, password);
-  if (DummyHash.empty()) DummyHash = HashPassword("unused password", Options.HashCost).value_or("");
-  if (!DummyHash.empty()) VerifyPassword(DummyHash, password);
-  return false;
+bool TLoginFlow::Accepts(SessionId id, const char* request) {
+  if (InGame && InGame(id)) {
+    if (Options.Verbose) Log(id, (std::string(request) + " ignored: in the game").c_str());
+    return false;
+  }
+  if (Busy.count(id)) {
+    if (Options.Verbose) Log(id, (std::string(request) + " ignored: one is under way").c_str());
+    return false;
+  }
+  return true;
 }
 
 bool TLoginFlow::Throttled(SessionId id, const std::string& account_key) {
@@ -124,6 +140,7 @@ void TLoginFlow::OnLogin(SessionId id, TBitStream& payload) {
     SendCode(id, server_kind::kLoginRefused, static_cast<uint32_t>(code), 4);
     Log(id, why);
   };
+  if (!Accepts(id, "log-in")) return;
   const std::string account_key = AccountKey(name);
   if (Throttled(id, account_key)) {
     refuse(LoginRefusal::kTooManyAttempts, "login refused: too many attempts");
@@ -131,7 +148,26 @@ void TLoginFlow::OnLogin(SessionId id, TBitStream& payload) {
   }
   std::optional<AccountRecord> account;
   if (!payload.Exhausted() && IsValidAccountName(name)) account = Store.FindAccount(name);
-  if (!CheckPassword(account, password)) {
+  const std::string hash = account ? account->PasswordHash : DummyHash;
+  auto secret = std::make_shared<Secret>(password);
+  Busy.insert(id);
+  Workers.Submit([this, id, account, account_key, hash, secret]() -> std::function<void()> {
+    const bool verified = VerifyPassword(hash, secret->Text) && account.has_value();
+    return [this, id, account, account_key, verified] {
+      FinishLogin(id, account, verified, account_key);
+    };
+  });
+}
+
+void TLoginFlow::FinishLogin(SessionId id, const std::optional<AccountRecord>& account,
+                             bool verified, const std::string& account_key) {
+  Busy.erase(id);
+  if (!Server.Find(id)) return;
+  auto refuse = [&](LoginRefusal code, const char* why) {
+    SendCode(id, server_kind::kLoginRefused, static_cast<uint32_t>(code), 4);
+    Log(id, why);
+  };
+  if (!verified) {
     RecordFailure(id, account_key);
     refuse(LoginRefusal::kWrongPassword, "login refused: wrong name or password");
     return;
@@ -163,6 +199,7 @@ void TLoginFlow::OnCreateAccount(SessionId id, TBitStream& payload) {
     SendCode(id, server_kind::kAccountRefused, static_cast<uint32_t>(code), 8);
     Log(id, why);
   };
+  if (!Accepts(id, "account creation")) return;
   if (!Options.SignupsOpen) return refuse(AccountRefusal::kSignupsClosed, "sign-up closed");
   if (payload.Exhausted() || !IsValidAccountName(account.Name) || !IsValidPassword(password) ||
       !IsValidFullName(account.FullName) || !IsValidLocation(account.Location) ||
@@ -173,19 +210,35 @@ void TLoginFlow::OnCreateAccount(SessionId id, TBitStream& payload) {
   if (Store.FindAccount(account.Name)) {
     return refuse(AccountRefusal::kNameInUse, "account refused: name in use");
   }
-  std::optional<std::string> hash = HashPassword(password, Options.HashCost);
-  if (!hash) return refuse(AccountRefusal::kRejected, "account refused: hashing failed");
-  account.PasswordHash = std::move(*hash);
-  switch (Store.CreateAccount(account)) {
-    case StoreResult::kOk:
-      SendCode(id, server_kind::kAccountCreated, 0, 8);
-      Log(id, "account created");
-      return;
-    case StoreResult::kDuplicate:
-      return refuse(AccountRefusal::kNameInUse, "account refused: name in use");
-    default:
-      return refuse(AccountRefusal::kRejected, "account refused: database failed");
-  }
+  auto secret = std::make_shared<Secret>(password);
+  Busy.insert(id);
+  Workers.Submit([this, id, account, secret, &store = Store,
+                  cost = Options.HashCost]() mutable -> std::function<void()> {
+    std::optional<std::string> hash = HashPassword(secret->Text, cost);
+    std::optional<StoreResult> stored;
+    if (hash) {
+      account.PasswordHash = std::move(*hash);
+      stored = store.CreateAccount(account);
+    }
+    return [this, id, stored] {
+      Busy.erase(id);
+      auto refuse = [&](AccountRefusal code, const char* why) {
+        SendCode(id, server_kind::kAccountRefused, static_cast<uint32_t>(code), 8);
+        Log(id, why);
+      };
+      if (!stored) return refuse(AccountRefusal::kRejected, "account refused: hashing failed");
+      switch (*stored) {
+        case StoreResult::kOk:
+          SendCode(id, server_kind::kAccountCreated, 0, 8);
+          Log(id, "account created");
+          return;
+        case StoreResult::kDuplicate:
+          return refuse(AccountRefusal::kNameInUse, "account refused: name in use");
+        default:
+          return refuse(AccountRefusal::kRejected, "account refused: database failed");
+      }
+    };
+  });
 }
 
 void TLoginFlow::OnCreateCharacter(SessionId id, TBitStream& payload) {
@@ -199,12 +252,14 @@ void TLoginFlow::OnCreateCharacter(SessionId id, TBitStream& payload) {
     SendCode(id, server_kind::kCharacterRefused, static_cast<uint32_t>(code), 8);
     Log(id, why);
   };
+  if (!Accepts(id, "character creation")) return;
   auto login = Logins.find(id);
   if (login == Logins.end()) return refuse(CharacterRefusal::kRejected, "character: no login");
   if (payload.Exhausted() || !IsValidCharacterName(name) || !IsValidNewLook(character.Look)) {
     return refuse(CharacterRefusal::kRejected, "character refused: invalid data");
   }
   character.Name = CharacterNameCase(name);
+  if (PrepareNewCharacter) PrepareNewCharacter(character);
   switch (Store.CreateCharacter(login->second.Account, character, kMaxCharacters)) {
     case StoreResult::kOk:
       SendCharacterList(id, server_kind::kCharacterCreated, login->second.Account);
@@ -222,6 +277,7 @@ void TLoginFlow::OnCreateCharacter(SessionId id, TBitStream& payload) {
 void TLoginFlow::OnDeleteCharacter(SessionId id, TBitStream& payload) {
   const std::string name = ReadStr(payload, kShortText);
   const uint32_t slot = payload.ReadBits(2);
+  if (!Accepts(id, "character deletion")) return;
   auto login = Logins.find(id);
   if (login == Logins.end()) {
     // The client waits for a list; without a login there is none to show.
@@ -237,6 +293,7 @@ void TLoginFlow::OnDeleteCharacter(SessionId id, TBitStream& payload) {
   // The name must match the slot's, so a stale list on the client never deletes another one.
   if (!payload.Exhausted() && slot < characters.size() &&
       Lower(characters[slot].Name) == Lower(name) &&
+      !(CharacterInGame && CharacterInGame(characters[slot].Id)) &&
       Store.DeleteCharacter(account, characters[slot].Id)) {
     Log(id, "character deleted");
   } else {
@@ -249,7 +306,9 @@ void TLoginFlow::OnDeleteCharacter(SessionId id, TBitStream& payload) {
 void TLoginFlow::OnSelectCharacter(SessionId id, TBitStream& payload) {
   const uint32_t slot = payload.ReadBits(2);
   auto login = Logins.find(id);
-  if (login != Logins.end() && !payload.Exhausted() && EnterGame) {
+  // Once in the game the connection cannot choose again.
+  const bool free = !(InGame && InGame(id)) && !Busy.count(id);
+  if (free && login != Logins.end() && !payload.Exhausted() && EnterGame) {
     const std::vector<CharacterRecord> characters = Store.Characters(login->second.Account);
     if (slot < characters.size()) {
       Log(id, "entering the game");
@@ -271,6 +330,7 @@ void TLoginFlow::OnChangePassword(SessionId id, TBitStream& payload) {
     SendCode(id, server_kind::kPasswordResult, static_cast<uint32_t>(code), 4);
     Log(id, why);
   };
+  if (!Accepts(id, "password change")) return;
   auto login = Logins.find(id);
   if (login == Logins.end() || payload.Exhausted()) {
     return answer(PasswordChange::kNotChanged, "password not changed: no login");
@@ -287,22 +347,36 @@ void TLoginFlow::OnChangePassword(SessionId id, TBitStream& payload) {
   if (!account || account->Id != login->second.Account) {
     return answer(PasswordChange::kNotChanged, "password not changed: account gone");
   }
-  if (!VerifyPassword(account->PasswordHash, current)) {
-    RecordFailure(id, account_key);
-    return answer(PasswordChange::kWrongPassword, "password not changed: wrong password");
-  }
-  if (!IsValidPassword(fresh)) {
-    return answer(PasswordChange::kNotChanged, "password not changed: invalid new password");
-  }
-  std::optional<std::string> hash = HashPassword(fresh, Options.HashCost);
-  if (!hash || !Store.SetPasswordHash(account->Id, *hash)) {
-    return answer(PasswordChange::kNotChanged, "password not changed: storing failed");
-  }
-  answer(PasswordChange::kChanged, "password changed");
+  auto old_secret = std::make_shared<Secret>(current);
+  auto new_secret = std::make_shared<Secret>(fresh);
+  Busy.insert(id);
+  Workers.Submit([this, id, account_key, account = *account, old_secret, new_secret, &store = Store,
+                  cost = Options.HashCost]() -> std::function<void()> {
+    auto result = [this, id, account_key](PasswordChange code, const char* why) {
+      return [this, id, account_key, code, why] {
+        Busy.erase(id);
+        if (code == PasswordChange::kWrongPassword) RecordFailure(id, account_key);
+        SendCode(id, server_kind::kPasswordResult, static_cast<uint32_t>(code), 4);
+        Log(id, why);
+      };
+    };
+    if (!VerifyPassword(account.PasswordHash, old_secret->Text)) {
+      return result(PasswordChange::kWrongPassword, "password not changed: wrong password");
+    }
+    if (!IsValidPassword(new_secret->Text)) {
+      return result(PasswordChange::kNotChanged, "password not changed: invalid new password");
+    }
+    std::optional<std::string> hash = HashPassword(new_secret->Text, cost);
+    if (!hash || !store.SetPasswordHash(account.Id, *hash)) {
+      return result(PasswordChange::kNotChanged, "password not changed: storing failed");
+    }
+    return result(PasswordChange::kChanged, "password changed");
+  });
 }
 
 void TLoginFlow::OnDropped(SessionId id) {
   Failures.Forget(SessionKey(id));
+  Busy.erase(id);
   auto login = Logins.find(id);
   if (login == Logins.end()) return;
   auto holder = SessionOfAccount.find(login->second.Account);

@@ -3,19 +3,24 @@
 // The accounts and characters side of the dev server: answers log-in, account creation,
 // character creation, deletion and selection, and password changes, each with a reply of
 // the kind the client waits for, so no window of the client waits forever. Registers its
-// handlers on the server at construction and removes them when destroyed.
+// handlers on the server at construction and removes them when destroyed. Hashing and
+// verifying passwords run on worker threads; a connection with such a request under way has
+// further ones ignored until it is answered.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "protocol/kinds.h"
-#include "server/store/account_store.h"
 #include "server/login/attempt_limiter.h"
-#include "server/net/dev_server.h"
 #include "server/login/password_hash.h"
+#include "server/net/dev_server.h"
+#include "server/net/worker_pool.h"
+#include "server/store/account_store.h"
 
 enum class LoginRefusal : uint8_t {
   kAlreadyLoggedIn = 0,
@@ -50,6 +55,7 @@ struct LoginFlowOptions {
   uint32_t MaxFailures = 5;
   uint32_t FailureWindowMs = 5 * 60 * 1000;
   bool SignupsOpen = true;
+  size_t HashThreads = 2;
   // Log accepted and refused requests to stderr (never names, passwords or payloads).
   bool Verbose = false;
 };
@@ -64,9 +70,19 @@ class TLoginFlow {
   // The account a connection is logged in to.
   std::optional<int64_t> AccountOf(SessionId id) const;
 
+  // Waits until every password job given so far has posted its answer (tests, fuzzing);
+  // the loop still has to drain them.
+  void WaitForWorkers() { Workers.WaitIdle(); }
+
   // Takes a logged-in connection into the world with the chosen character. Unset, the
   // selection is refused (kind 11, code 0).
   std::function<void(SessionId, int64_t account, const CharacterRecord&)> EnterGame;
+  // A connection in the game sends none of these requests; from one, they are ignored.
+  std::function<bool(SessionId)> InGame;
+  // A character in the game cannot be deleted.
+  std::function<bool(int64_t character)> CharacterInGame;
+  // Fills the starting state of a new character (position, vital values, items).
+  std::function<void(CharacterRecord&)> PrepareNewCharacter;
 
  private:
   struct Login {
@@ -81,13 +97,14 @@ class TLoginFlow {
   void OnSelectCharacter(SessionId id, TBitStream& payload);
   void OnChangePassword(SessionId id, TBitStream& payload);
   void OnDropped(SessionId id);
+  void FinishLogin(SessionId id, const std::optional<AccountRecord>& account, bool verified,
+                   const std::string& account_key);
 
   void SendCode(SessionId id, uint8_t kind, uint32_t code, int32_t width);
   void SendCharacterList(SessionId id, uint8_t kind, int64_t account);
-  // Verifies against a fixed hash when there is no account, so an unknown name takes as
-  // long as a wrong password.
-  bool CheckPassword(const std::optional<AccountRecord>& account, std::string_view password);
   bool Throttled(SessionId id, const std::string& account_key);
+  // False, with the request logged, when the connection may not make it now.
+  bool Accepts(SessionId id, const char* request);
   void RecordFailure(SessionId id, const std::string& account_key);
   void Log(SessionId id, const char* what) const;
 
@@ -98,5 +115,9 @@ class TLoginFlow {
   std::map<SessionId, Login> Logins;
   std::map<int64_t, SessionId> SessionOfAccount;
   std::string DummyHash;
+  // Connections whose password request is on a worker.
+  std::set<SessionId> Busy;
   int DropListener = 0;
+  // Last, so its jobs finish before the rest of the flow goes.
+  TWorkerPool Workers;
 };

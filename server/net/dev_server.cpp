@@ -95,13 +95,23 @@ void TDevServer::SetHandler(uint8_t kind, FrameHandler handler) {
 }
 
 int TDevServer::AddDropListener(std::function<void(SessionId)> listener) {
-  const int number = NextDropListener++;
+  const int number = NextListener++;
   DropListeners.emplace(number, std::move(listener));
   return number;
 }
 
 void TDevServer::RemoveDropListener(int listener) {
   DropListeners.erase(listener);
+}
+
+int TDevServer::AddTickListener(std::function<void(uint64_t)> listener) {
+  const int number = NextListener++;
+  TickListeners.emplace(number, std::move(listener));
+  return number;
+}
+
+void TDevServer::RemoveTickListener(int listener) {
+  TickListeners.erase(listener);
 }
 
 SessionId TDevServer::AddSession(int socket) {
@@ -186,7 +196,12 @@ void TDevServer::HandleFrame(TClientSession& session, ClientFrame& frame) {
   }
   if (OnFrame) OnFrame(session.Id, frame);
   auto handler = Handlers.find(frame.Type);
-  if (handler == Handlers.end()) return;
+  if (handler == Handlers.end()) {
+    if (UnhandledKinds.insert(frame.Type).second) {
+      LogInfo("server", "client kind " + std::to_string(frame.Type) + " is not handled; ignored");
+    }
+    return;
+  }
   TBitStream payload(0, kPayloadBufferSize, kPayloadBufferSize);
   payload.WriteBlock(frame.Payload.data(), frame.Payload.size());
   payload.Seek(0);
@@ -269,7 +284,7 @@ void TDevServer::WriteTo(TClientSession& session) {
   }
 }
 
-void TDevServer::Tick() {
+void TDevServer::Housekeeping() {
   const uint64_t now = NowMs();
   if (Config.PingIntervalMs > 0 && now - LastPing >= Config.PingIntervalMs) {
     LastPing = now;
@@ -283,6 +298,32 @@ void TDevServer::Tick() {
         Log(Config.Verbose, id, "silent, dropped");
         Drop(id);
       }
+    }
+  }
+}
+
+void TDevServer::RunTicks() {
+  if (Config.TickIntervalMs == 0) return;
+  const uint64_t now = NowMs();
+  // Started on the first round, so a clock a test sets after Start counts from there; a
+  // clock that went back restarts the schedule.
+  if (!Ticking || now + Config.TickIntervalMs < NextTick - Config.TickIntervalMs) {
+    Ticking = true;
+    NextTick = now + Config.TickIntervalMs;
+    return;
+  }
+  // A round that came late runs the missed ticks, but never more than a second's worth.
+  for (int caught_up = 0; now >= NextTick; ++caught_up) {
+    if (caught_up == 10) {
+      NextTick = now + Config.TickIntervalMs;
+      break;
+    }
+    const uint64_t tick = NextTick;
+    NextTick += Config.TickIntervalMs;
+    // A listener may remove itself.
+    const auto listeners = TickListeners;
+    for (const auto& [number, listener] : listeners) {
+      if (TickListeners.count(number)) listener(tick);
     }
   }
 }
@@ -311,14 +352,22 @@ void TDevServer::Pump(int timeout_ms) {
     fds.push_back({session->Socket, events, 0});
     ids.push_back(id);
   }
-  // Output queued by a script since the last round goes out without waiting.
+  const size_t first_client = fds.size() - ids.size();
+  if (Done.WakeHandle() >= 0) fds.push_back({Done.WakeHandle(), POLLIN, 0});
+  // Output queued by a script since the last round goes out without waiting, and the next
+  // tick is not missed.
   bool pending = std::any_of(Clients.begin(), Clients.end(), [](const auto& c) {
     return c.second->Socket >= 0 && c.second->PendingOutput() > 0;
   });
-  int ready = poll(fds.data(), fds.size(), pending ? 0 : timeout_ms);
+  if (pending) timeout_ms = 0;
+  if (Ticking && Config.TickIntervalMs > 0) {
+    const uint64_t now = NowMs();
+    const uint64_t until_tick = NextTick > now ? NextTick - now : 0;
+    if (until_tick < static_cast<uint64_t>(timeout_ms)) timeout_ms = static_cast<int>(until_tick);
+  }
+  int ready = poll(fds.data(), fds.size(), timeout_ms);
   if (ready < 0 && errno != EINTR) ready = 0;
 
-  const size_t first_client = ListenSocket >= 0 ? 1 : 0;
   for (size_t i = 0; i < ids.size(); ++i) {
     const short revents = fds[first_client + i].revents;
     TClientSession* session = Find(ids[i]);
@@ -326,7 +375,9 @@ void TDevServer::Pump(int timeout_ms) {
     if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*session);
   }
   if (ListenSocket >= 0 && (fds[0].revents & POLLIN)) Accept();
-  Tick();
+  Done.Drain();
+  RunTicks();
+  Housekeeping();
   for (auto& [id, session] : Clients) {
     if (session->Socket >= 0 && session->PendingOutput() > 0 &&
         std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) {

@@ -2,20 +2,24 @@
 
 // The dev game server: listens on one TCP address, serves many clients at once from one
 // poll loop, runs the keystreams of both directions, answers the hello and pings, and drops
-// clients that close, break the framing or fall silent. Tests run it in-process on an
-// ephemeral port, stepping it with Pump, and script any frame with SendFrame or SendRaw.
-// Request kinds beyond the handshake get handlers through SetHandler.
+// clients that close, break the framing or fall silent. The same thread runs the world's
+// fixed tick and the completions of work done on worker threads, so game state has one
+// owner. Tests run it in-process on an ephemeral port, stepping it with Pump, and script any
+// frame with SendFrame or SendRaw. Request kinds beyond the handshake get handlers through
+// SetHandler; a kind without one is ignored (and logged once).
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "library/wire_constants.h"
 #include "server/net/client_session.h"
+#include "server/net/worker_pool.h"
 
 class TBitStream;
 
@@ -32,6 +36,8 @@ struct ServerOptions {
   // Scrambled bytes a client may leave unread before it is dropped.
   size_t MaxPendingOutput = 8u << 20;
   size_t MaxClients = 1000;
+  // The world's simulation tick; 0: none.
+  uint32_t TickIntervalMs = 100;
   // Log connects and drops to stderr (never payloads).
   bool Verbose = false;
 };
@@ -59,12 +65,17 @@ class TDevServer {
   void Pump(int timeout_ms);
   // Pumps until `stop` is set.
   void Run(const std::atomic<bool>& stop);
+  // Where worker pools post what the loop runs after their jobs; drained every round.
+  TCompletionQueue& Completions() { return Done; }
 
   // An empty handler removes the kind's handler.
   void SetHandler(uint8_t kind, FrameHandler handler);
   // Called with each dropped session after OnDropped; the number removes the listener.
   int AddDropListener(std::function<void(SessionId)> listener);
   void RemoveDropListener(int listener);
+  // Called every TickIntervalMs of NowMs with the tick's time; the number removes it.
+  int AddTickListener(std::function<void(uint64_t now)> listener);
+  void RemoveTickListener(int listener);
   FrameObserver OnFrame;
   std::function<void(SessionId)> OnConnected;
   std::function<void(SessionId)> OnDropped;
@@ -96,7 +107,8 @@ class TDevServer {
   void WriteTo(TClientSession& session);
   void HandleFrame(TClientSession& session, ClientFrame& frame);
   void HandleHello(TClientSession& session, ClientFrame& frame);
-  void Tick();
+  void Housekeeping();
+  void RunTicks();
   void RemoveDropped();
   SessionId AddSession(int socket);
 
@@ -108,7 +120,12 @@ class TDevServer {
   std::vector<SessionId> ToDrop;
   std::map<uint8_t, FrameHandler> Handlers;
   std::map<int, std::function<void(SessionId)>> DropListeners;
-  int NextDropListener = 1;
+  std::map<int, std::function<void(uint64_t)>> TickListeners;
+  int NextListener = 1;
   uint64_t LastPing = 0;
+  bool Ticking = false;
+  uint64_t NextTick = 0;
+  std::set<uint8_t> UnhandledKinds;
   std::vector<uint8_t> ReadBuffer;
+  TCompletionQueue Done;
 };

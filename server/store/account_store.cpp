@@ -11,7 +11,7 @@
 namespace {
 
 // The columns of a character row, in the order ReadCharacterRow expects them.
-#define CHARACTER_COLUMNS                                                                    \
+#define CHARACTER_COLUMNS                                                                      \
   "id, name, level, gender, skin, hair_style, hair_colour, map, x, y, direction, hp, hp_max, " \
   "tp, tp_max, experience, stat_points, base_stat_1, base_stat_2, base_stat_3, base_stat_4, "  \
   "base_stat_5, base_stat_6"
@@ -134,8 +134,9 @@ std::unique_ptr<TAccountStore> TAccountStore::Open(const std::string& path, std:
   // WAL with NORMAL syncing: a killed server loses nothing committed and never leaves a
   // broken file; only a power cut may lose the last commits.
   char* message = nullptr;
-  if (sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
-                       "PRAGMA synchronous = NORMAL",
+  if (sqlite3_exec(db,
+                   "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
+                   "PRAGMA synchronous = NORMAL",
                    nullptr, nullptr, &message) != SQLITE_OK) {
     std::string reason = message ? message : "cannot set up the database";
     sqlite3_free(message);
@@ -176,8 +177,7 @@ bool TAccountStore::Prepare(std::string* error) {
       {&SelectItems,
        "SELECT item_type, amount, place FROM character_items WHERE character_id = ?1 "
        "ORDER BY place, item_type"},
-      {&SelectEquipment,
-       "SELECT slot, item_type FROM character_equipment WHERE character_id = ?1"},
+      {&SelectEquipment, "SELECT slot, item_type FROM character_equipment WHERE character_id = ?1"},
       {&SelectHotkeys, "SELECT slot, item_type FROM character_hotkeys WHERE character_id = ?1"},
       {&ClearSpells, "DELETE FROM character_spells WHERE character_id = ?1"},
       {&ClearItems, "DELETE FROM character_items WHERE character_id = ?1"},
@@ -205,10 +205,11 @@ bool TAccountStore::Prepare(std::string* error) {
 
 TAccountStore::~TAccountStore() {
   for (sqlite3_stmt* s :
-       {InsertAccount, SelectAccount, UpdatePassword, SelectCharacters, SelectCharacter,
-        CountCharacters, InsertCharacter, UpdateCharacter, RemoveCharacter, SelectSpells,
-        SelectItems, SelectEquipment, SelectHotkeys, ClearSpells, ClearItems, ClearEquipment,
-        ClearHotkeys, InsertSpell, InsertItem, InsertEquipment, InsertHotkey}) {
+       {InsertAccount,   SelectAccount,   UpdatePassword,  SelectCharacters, SelectCharacter,
+        CountCharacters, InsertCharacter, UpdateCharacter, RemoveCharacter,  SelectSpells,
+        SelectItems,     SelectEquipment, SelectHotkeys,   ClearSpells,      ClearItems,
+        ClearEquipment,  ClearHotkeys,    InsertSpell,     InsertItem,       InsertEquipment,
+        InsertHotkey}) {
     sqlite3_finalize(s);
   }
   sqlite3_close(Db);
@@ -329,20 +330,20 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
   c.SyncLook();
   if (equipment_only) return ok;
   ok = ok && each(SelectSpells, [&](sqlite3_stmt* s) {
-    const int64_t slot = ColumnIn(s, 0, 0, kSpellSlots - 1, -1);
-    if (slot >= 0) c.Spells[slot] = ColumnAs<int16_t>(s, 1, 0, 31, kNoSpell);
-  });
+         const int64_t slot = ColumnIn(s, 0, 0, kSpellSlots - 1, -1);
+         if (slot >= 0) c.Spells[slot] = ColumnAs<int16_t>(s, 1, 0, 31, kNoSpell);
+       });
   ok = ok && each(SelectHotkeys, [&](sqlite3_stmt* s) {
-    const int64_t slot = ColumnIn(s, 0, 0, kHotkeySlots - 1, -1);
-    if (slot >= 0) c.Hotkeys[slot] = ColumnAs<int16_t>(s, 1, 0, 1023, kNoHotkey);
-  });
+         const int64_t slot = ColumnIn(s, 0, 0, kHotkeySlots - 1, -1);
+         if (slot >= 0) c.Hotkeys[slot] = ColumnAs<int16_t>(s, 1, 0, 1023, kNoHotkey);
+       });
   ok = ok && each(SelectItems, [&](sqlite3_stmt* s) {
-    InventoryEntry item;
-    item.Type = ColumnAs<uint16_t>(s, 0, 0, 1023, 0);
-    item.Amount = ColumnAs<uint32_t>(s, 1, 0, (1 << 24) - 1, 0);
-    item.Place = ColumnAs<uint8_t>(s, 2, 0, 56, 0);
-    if (item.Amount > 0) c.Items.push_back(item);
-  });
+         InventoryEntry item;
+         item.Type = ColumnAs<uint16_t>(s, 0, 0, 1023, 0);
+         item.Amount = ColumnAs<uint32_t>(s, 1, 0, (1 << 24) - 1, 0);
+         item.Place = ColumnAs<uint8_t>(s, 2, 0, 56, 0);
+         if (item.Amount > 0) c.Items.push_back(item);
+       });
   return ok;
 }
 

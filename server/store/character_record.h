@@ -49,10 +49,9 @@ struct CharacterRecord {
   uint32_t Experience = 0;
   uint16_t StatPoints = 0;
   std::array<uint8_t, kBaseStatCount> BaseStats = {5, 5, 5, 5, 5, 5};
-  std::array<int16_t, kSpellSlots> Spells = {kNoSpell, kNoSpell, kNoSpell, kNoSpell,
-                                             kNoSpell, kNoSpell, kNoSpell, kNoSpell,
-                                             kNoSpell, kNoSpell, kNoSpell, kNoSpell,
-                                             kNoSpell, kNoSpell, kNoSpell, kNoSpell};
+  std::array<int16_t, kSpellSlots> Spells = {
+      kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell,
+      kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell};
   std::vector<InventoryEntry> Items;  // at most one entry per item type
   std::array<uint16_t, kPaperdollSlots> Equipment = {
       kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem,

@@ -116,6 +116,7 @@ bool Exec(sqlite3* db, const std::string& sql, std::string* error) {
 }  // namespace
 
 bool MigrateSchema(sqlite3* db, std::string* error) {
+  const int first = UserVersion(db);
   for (;;) {
     const int version = UserVersion(db);
     if (version < 0) {
@@ -126,7 +127,13 @@ bool MigrateSchema(sqlite3* db, std::string* error) {
       if (error) *error = "the database was made by a newer server";
       return false;
     }
-    if (version == kSchemaVersion) return true;
+    if (version == kSchemaVersion) {
+      if (first > 0 && first < version) {
+        LogInfo("database", "upgraded from version " + std::to_string(first) + " to " +
+                                std::to_string(version));
+      }
+      return true;
+    }
     // IMMEDIATE: a second server on the same file waits instead of migrating twice.
     if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
     const std::string step = std::string(kMigrations[version]) +
@@ -134,10 +141,6 @@ bool MigrateSchema(sqlite3* db, std::string* error) {
     if (!Exec(db, step, error) || !Exec(db, "COMMIT", error)) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
-    }
-    if (version > 0) {
-      LogInfo("database", "upgraded from version " + std::to_string(version) + " to " +
-                              std::to_string(version + 1));
     }
   }
 }

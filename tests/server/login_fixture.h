@@ -13,8 +13,8 @@
 #include "protocol/kinds.h"
 #include "protocol/login_requests.h"
 #include "protocol/look_codec.h"
-#include "server/store/account_store.h"
 #include "server/login/login_flow.h"
+#include "server/store/account_store.h"
 #include "tests/app/temp_folder.h"
 #include "tests/server/loopback_fixture.h"
 

@@ -217,4 +217,30 @@ TEST_F(LoginTest, ChangesThePasswordOfTheLoggedInAccountOnly) {
   EXPECT_EQ(LogIn(*Connected(), "Bertram", "secret2").Type, server_kind::kLoginAccepted);
 }
 
+TEST_F(LoginTest, ASlowPasswordCheckHoldsUpNoOtherConnection) {
+  LoginFlowOptions options = FastOptions();
+  options.HashCost = PasswordHashCost::Interactive();
+  Restart(options);
+  AccountAndLogIn(*client);
+  Disconnect(*client);
+
+  auto slow = Connected();
+  auto other = Connected();
+  slow->SendMessage(client_kind::kLogIn, LogInPayload("Alice", "secret1"));
+  slow->Flush();
+  other->SendMessage(client_kind::kPing, NewPayload());
+  auto answered = [](TServerConnection& c, uint8_t kind) {
+    for (const auto& m : c.Incoming) {
+      if (m->Type == kind) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(StepUntil(*other, [&] { return answered(*other, server_kind::kPingAnswer); }));
+  // The other client's ping came back while the password was still being checked.
+  WaitReadable(*slow, 0);
+  slow->Poll();
+  EXPECT_FALSE(answered(*slow, server_kind::kLoginAccepted));
+  EXPECT_TRUE(StepUntil(*slow, [&] { return answered(*slow, server_kind::kLoginAccepted); }));
+}
+
 }  // namespace
