@@ -15,7 +15,7 @@
 #include "protocol/look_codec.h"
 
 inline constexpr int32_t kNoItem = 52;  // the item type of an empty slot
-inline constexpr size_t kPaperdollSlots = 15;
+inline constexpr size_t kWelcomePaperdollSlots = 15;
 inline constexpr size_t kSpellSlots = 16;
 inline constexpr size_t kHotkeySlots = 6;
 inline constexpr size_t kBaseStats = 6;
@@ -47,7 +47,7 @@ struct WelcomeMessage {
   // Gender, skin and hair; its worn items are the paperdoll's look slots.
   CharacterLook Look;
   // Item types of the 15 paperdoll slots; kNoItem for an empty one.
-  std::array<int32_t, kPaperdollSlots> Paperdoll;
+  std::array<int32_t, kWelcomePaperdollSlots> Paperdoll;
   uint32_t StatPoints = 0;  // 16 bits
   std::array<uint8_t, kBaseStats> BaseStats{};
   bool InGuild = false;
