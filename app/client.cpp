@@ -8,6 +8,7 @@
 #include "game/dispatch/dispatcher.h"
 #include "game/malformed_log.h"
 #include "game/screens/screens.h"
+#include "game/view/game_screen.h"
 #include "library/archive.h"
 #include "library/bit_stream.h"
 #include "library/date_time.h"
@@ -148,6 +149,7 @@ bool Client::Startup() {
 
     try {
       Screens->BuildScreens();
+      View->Build();
       Input.ClearKeyState();
     } catch (...) {
       ShowFatalError(kFatalInterface);
@@ -196,6 +198,8 @@ void Client::BuildInterface() {
                                                    .Host = GameServerHost});
   Screens = std::make_unique<StartScreens>(*Game);
   Game->Screens = Screens.get();
+  View = std::make_unique<GameScreen>(*Game);
+  Game->View = View.get();
   Screens->BuildStartScreen();
   Dispatcher = std::make_unique<TDispatcher>(*Game);
 }
@@ -245,6 +249,10 @@ void Client::Run() {
 
 void Client::DrawFrame() {
   Screen->Surface->Clear();
+  if (View && View->Visible()) {
+    View->RenderWorld();
+    View->ApplyTints();
+  }
   if (Interface) Interface->DrawControls();
   Screen->Surface->Present();
 }
@@ -260,7 +268,10 @@ void Client::RouteKeyEvent(const KeyEvent& event) {
 }
 
 void Client::RouteMouseEvents(const EventQueue<MouseEvent>& queue) {
-  if (Interface) Interface->RouteMouseEvents({queue.begin(), queue.end()});
+  if (!Interface) return;
+  Interface->RouteMouseEvents({queue.begin(), queue.end()}, [this](const MouseEvent& event) {
+    if (View && View->Visible()) View->HandleMouse(event);
+  });
 }
 
 void Client::UpdateControls() {

@@ -25,6 +25,7 @@ class ZO_Toolkit;
 class SoundSystem;
 class TServerConnection;
 class StartScreens;
+class GameScreen;
 class TDispatcher;
 class World;
 class MalformedLog;
@@ -112,6 +113,7 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   std::unique_ptr<GameContext> Game;
   // The screens before the game and the dispatcher; the toolkit owns their controls.
   std::unique_ptr<StartScreens> Screens;
+  std::unique_ptr<GameScreen> View;
   std::unique_ptr<TDispatcher> Dispatcher;
   // The identity the server handed out this run, kept when the store cannot take it.
   uint32_t RememberedIdentity = 0;

@@ -76,8 +76,9 @@ int ParseConfig(const std::string& bytes, Settings& settings) {
   int counter = 0;
   while (stream.Position() < stream.Length()) {
     std::string line;
-    // An overlong line ends the reading; the settings read so far stay.
-    if (stream.ReadLine(line) != kLineOk) break;
+    // An overlong line fails the whole read, so the caller rewrites the file; the settings
+    // read so far stay.
+    if (stream.ReadLine(line) != kLineOk) return 0;
     line = TrimAndLower(line);
     if (line.empty() || line[0] == ';' || line[0] == '/' || line[0] == '#') continue;
     size_t eq = line.find('=');

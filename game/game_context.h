@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class GameScreen;
 class MalformedLog;
 class SoundSystem;
 class TBitStream;
@@ -67,6 +68,8 @@ struct GameContext {
   ScreenFlow* Screens = nullptr;
   // The chat panel of the game screen; none while there is none.
   ZO_ChatWindow* Chat = nullptr;
+  // The game screen, built at start-up.
+  GameScreen* View = nullptr;
 
   // The 32-bit millisecond tick count of request throttles and time stamps.
   uint32_t TickCount() const;

@@ -16,6 +16,9 @@ inline constexpr uint32_t kSendSeedB = 0xA54FF53Au;
 inline constexpr uint32_t kRecvSeedA = 0x510E527Fu;
 inline constexpr uint32_t kRecvSeedB = 0x9B05688Cu;
 
+// The map cache file is scrambled with an RN_Gen seeded with its byte length times this.
+inline constexpr uint32_t kMapCacheSeedMultiplier = 0x2C1B3C6Du;
+
 // The game server's TCP port unless configured otherwise.
 inline constexpr uint16_t kDefaultGamePort = 7531;
 

@@ -113,7 +113,7 @@ ZO_Picture CentredPicture(uint16_t group, uint16_t id, bool on_game_area, double
 
 ZO_NoticeWindow::ZO_NoticeWindow(std::string_view text, std::string title,
                                  ZO_Button::ButtonCallback on_close)
-    : OnClose(std::move(on_close)) {
+    : OnClose(std::move(on_close)), Text(text) {
   double x = 0, y = 0;
   ZO_Picture picture = CentredPicture(1, 17, false, x, y);
   OpenWindow(std::move(picture), x, y);
@@ -128,6 +128,7 @@ ZO_NoticeWindow::ZO_NoticeWindow(std::string_view text, std::string title,
   }
   AddButton(kStripOkRow, 181, 113, [](ZO_Button* button) {
     auto* notice = static_cast<ZO_NoticeWindow*>(DialogOf(button));
+    notice->Closing = true;
     CallThenClose(notice, [&] {
       if (notice->OnClose) notice->OnClose(button);
     });
@@ -136,6 +137,14 @@ ZO_NoticeWindow::ZO_NoticeWindow(std::string_view text, std::string title,
 
 ZO_NoticeWindow* ShowNotice(std::string_view text, std::string title,
                             ZO_Button::ButtonCallback on_close) {
+  LinkedList<ZO_Control>& all = Toolkit().AllControls;
+  for (auto* node = all.First; node != nullptr && node->Data != nullptr; node = node->Next) {
+    auto* open = dynamic_cast<ZO_NoticeWindow*>(node->Data);
+    if (open != nullptr && !open->Closing && open->Window->Visible && open->Text == text &&
+        open->Title->Text == title) {
+      return open;
+    }
+  }
   auto* notice = new ZO_NoticeWindow(text, std::move(title), std::move(on_close));
   notice->Window->Draggable = true;
   notice->Window->SetFocus();

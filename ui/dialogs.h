@@ -70,11 +70,17 @@ class ZO_NoticeWindow : public ZO_Dialog {
   ZO_NoticeWindow(std::string_view text, std::string title, ZO_Button::ButtonCallback on_close);
 
   ZO_Button::ButtonCallback OnClose;
+  // The whole text as given, before it was cut to lines.
+  std::string Text;
+  // Set while its close callback runs, just before the box goes.
+  bool Closing = false;
   ZO_TextLabel* Title = nullptr;
   std::vector<ZO_TextLabel*> Lines;
 };
 
-// Opens a message box; its window is draggable and focused.
+// Opens a message box; its window is draggable and focused. While a box with the same text and
+// title is open, that box is returned instead and keeps its own close callback: a server
+// repeating a refusal must not stack boxes.
 ZO_NoticeWindow* ShowNotice(std::string_view text, std::string title,
                             ZO_Button::ButtonCallback on_close = nullptr);
 

@@ -18,7 +18,8 @@ ZO_Dialog* DialogOf(ZO_Control* button) {
   return dynamic_cast<ZO_Dialog*>(button->Parent->Parent);
 }
 
-// The form's picture for m fields, composed from the sheet 2/58.
+// The form's picture for m fields, composed from the sheet 2/58; beyond five fields it also
+// carries the scroll-bar track.
 ZO_Picture FormPicture(int32_t m) {
   ZO_Picture sheet = ArchivePicture(2, 58);
   if (m < kFormRows) {
@@ -54,8 +55,9 @@ ZO_MultipleInputBox::ZO_MultipleInputBox(std::string heading, std::string headin
     : OnOk(std::move(on_ok)), CallerValue(caller_value) {
   const int32_t count = static_cast<int32_t>(captions.size());
   ZO_ASSERT(count >= 2, "zo_controls");
+  // The rows shown; the picture itself is chosen by the full count, which decides the track.
   const int32_t m = std::min(count, kFormRows);
-  ZO_Picture picture = FormPicture(m);
+  ZO_Picture picture = FormPicture(count);
   OpenWindow(picture, 320 - picture->Width / 2, 154 - picture->Height / 2);
   AddText(22, 12, std::move(heading), 1, 0xBEFFFF, 30);
   AddText(22, 40, std::move(heading2), 1, 0xFFFFFF, 20);

@@ -49,6 +49,27 @@ void ShowInformation(std::string text, int32_t lifetime) {
 
 namespace {
 
+// Deletes the oldest open notifications of the newcomer's kind until there is room for it,
+// each through its own destructor, so the counters move as on expiry and the others stay
+// where they are. Controls are listed in creation order.
+template <typename Kind>
+void MakeRoomFor(const Kind* newcomer) {
+  LinkedList<ZO_Control>& all = Toolkit().AllControls;
+  for (;;) {
+    Kind* oldest = nullptr;
+    int32_t open = 0;
+    for (auto* node = all.First; node != nullptr && node->Data != nullptr; node = node->Next) {
+      auto* other = dynamic_cast<Kind*>(node->Data);
+      if (other == nullptr || other == newcomer) continue;
+      if (oldest == nullptr) oldest = other;
+      ++open;
+    }
+    if (open < kMaxNotifications) return;
+    RequestRedraw();
+    delete oldest;
+  }
+}
+
 int32_t NewNotificationID(int32_t& first, int32_t& last) {
   const int32_t id = last + 1;
   last = id;
@@ -69,6 +90,7 @@ ZO_PrivateNotification::ZO_PrivateNotification(std::string text, uint32_t colour
     : ZO_TextLabel(x, 0, 0, std::move(text), colour, 0) {
   ZO_Toolkit& toolkit = Toolkit();
   Bold = true;
+  MakeRoomFor(this);
   ID = NewNotificationID(toolkit.FirstPrivNotifyID, toolkit.LastPrivNotifyID);
   Sprite->Y = 300 - 20 * static_cast<double>(ID);
   RequestRedraw();
@@ -102,6 +124,7 @@ ZO_GlobalNotification::ZO_GlobalNotification(std::string text, uint32_t colour, 
     : ZO_TextLabel(x, 0, 0, std::move(text), colour, 0) {
   ZO_Toolkit& toolkit = Toolkit();
   Bold = true;
+  MakeRoomFor(this);
   ID = NewNotificationID(toolkit.FirstGlobNotifyID, toolkit.LastGlobNotifyID);
   Sprite->Y = 50 + 20 * static_cast<double>(ID);
   RequestRedraw();

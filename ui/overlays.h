@@ -39,7 +39,11 @@ constexpr int32_t kInformationLifetime = 160;
 // Replaces the information bar's text.
 void ShowInformation(std::string text, int32_t lifetime = kInformationLifetime);
 
-// A bold text that stacks upward (private) or downward (global) and fades away.
+// A bold text that stacks upward (private) or downward (global) and fades away. At most
+// kMaxNotifications of each kind are open: a new one past that deletes the oldest of its kind
+// first, so a flood from the server cannot pile up controls.
+constexpr int32_t kMaxNotifications = 5;
+
 class ZO_PrivateNotification : public ZO_TextLabel {
  public:
   ZO_PrivateNotification(std::string text, uint32_t colour, int32_t x);

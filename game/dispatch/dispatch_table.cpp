@@ -18,7 +18,7 @@ constexpr DispatchEntry kTable[] = {
     {server_kind::kCharacterDeleted, KindGate::kHandler, replies::ReadByWaitingHandler},
     {server_kind::kVersionRefused, KindGate::kAlways, replies::VersionRefused},
     {server_kind::kEnterRefused, KindGate::kHandler, replies::ReadByWaitingHandler},
-    {server_kind::kEnterGame, KindGate::kHandler, nullptr},
+    {server_kind::kEnterGame, KindGate::kHandler, replies::ReadByWaitingHandler},
     {server_kind::kObjectWalks, KindGate::kGame, nullptr},
     {server_kind::kObjectAppears, KindGate::kGame, nullptr},
     {server_kind::kObjectDisappears, KindGate::kGame, nullptr},

@@ -6,12 +6,14 @@
 
 #include "game/malformed_log.h"
 #include "game/screens/screens.h"
+#include "game/view/game_screen.h"
 #include "library/frame_buffer.h"
 #include "library/sprite.h"
 #include "protocol/field_codecs.h"
 #include "protocol/kinds.h"
 #include "protocol/login_requests.h"
 #include "protocol/server_connection.h"
+#include "protocol/welcome.h"
 #include "ui/dialogs.h"
 #include "ui/labels.h"
 #include "ui/overlays.h"
@@ -28,22 +30,6 @@ struct ListedCharacter {
   uint32_t Level = 0;
   VPlayerInformation Look;
 };
-
-void OnEnterReply(ZO_ModalHandler* handler, ServerMessage& message, uint8_t kind) {
-  if (kind == server_kind::kEnterRefused) {
-    const uint32_t code = message.Payload->ReadBits(4);
-    delete handler;
-    static const char* const kReasons[3] = {"The server refused your login request.",
-                                            "The server is busy, try again later.",
-                                            "This character has been blocked."};
-    if (code < 3) ShowNotice(kReasons[code], "Login refused");
-  } else if (kind == server_kind::kEnterGame) {
-    // Entering the world is not built yet: the welcome is taken and dropped.
-    delete handler;
-  } else if (kind == kLostConnectionKind) {
-    delete handler;
-  }
-}
 
 }  // namespace
 
@@ -138,7 +124,7 @@ void StartScreens::LoginCharacter(int32_t slot) {
   if (slot < 0 || slot >= CharacterCount) return;
   Game.Connection.SendMessage(client_kind::kSelectCharacter,
                               SelectCharacterPayload(static_cast<uint32_t>(slot)));
-  Await([](ZO_ModalHandler* handler, ServerMessage& message, uint8_t kind) {
+  Await([this](ZO_ModalHandler* handler, ServerMessage& message, uint8_t kind) {
     OnEnterReply(handler, message, kind);
   });
 }
@@ -167,4 +153,29 @@ void StartScreens::DeleteCharacter(int32_t k) {
       delete handler;
     }
   });
+}
+
+void StartScreens::OnEnterReply(ZO_ModalHandler* handler, ServerMessage& message, uint8_t kind) {
+  if (kind == server_kind::kEnterRefused) {
+    const uint32_t code = message.Payload->ReadBits(4);
+    delete handler;
+    static const char* const kReasons[3] = {"The server refused your login request.",
+                                            "The server is busy, try again later.",
+                                            "This character has been blocked."};
+    if (code < 3) ShowNotice(kReasons[code], "Login refused");
+  } else if (kind == server_kind::kEnterGame) {
+    delete handler;
+    const std::optional<WelcomeMessage> welcome = ReadWelcome(*message.Payload);
+    if (!welcome) {
+      // The server counts the character as in the world, the client cannot show it.
+      Game.Malformed.Report(message);
+      Game.Connection.Disconnect(false);
+      ShowNotice("The connection with the game server\nhas been lost.", "Lost connection");
+      return;
+    }
+    HideStartScreens();
+    if (Game.View != nullptr) Game.View->Enter(*welcome);
+  } else if (kind == kLostConnectionKind) {
+    delete handler;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/view/game_screen.h"
 #include "library/frame_buffer.h"
 #include "protocol/server_connection.h"
 #include "ui/dialogs.h"
@@ -72,7 +73,21 @@ ZO_ModalHandler* StartScreens::Await(
   return handler;
 }
 
+bool StartScreens::GameScreenVisible() const {
+  return Game.View != nullptr && Game.View->Visible();
+}
+
+void StartScreens::HideStartScreens() {
+  for (ZO_Control* c : std::initializer_list<ZO_Control*>{Credits, Creation.Window, Account.Panel,
+                                                          Characters.Panel, Start.Logo, Start.Root,
+                                                          Start.Picture, Start.Background}) {
+    if (c != nullptr) c->Hide();
+  }
+  HideLoginWindows();
+}
+
 void StartScreens::ShowStartScreen() {
+  if (GameScreenVisible()) Game.View->Leave();
   Game.Connection.PendingConnectAction = 0;
   if (Credits != nullptr) Credits->Hide();
   HideLoginWindows();

@@ -148,8 +148,9 @@ class StartScreens : public ScreenFlow {
   // ends early.
   bool ReadCharacterList(TBitStream& payload);
   bool OnLoginAccepted(TBitStream& payload) override;
-  // The game screen comes with entering the world.
-  bool GameScreenVisible() const override { return false; }
+  bool GameScreenVisible() const override;
+  // Every control of the screens before the game hidden: the game screen takes over.
+  void HideStartScreens();
 
   void CreateAccount();
   void LoginCharacter(int32_t slot);
@@ -179,6 +180,8 @@ class StartScreens : public ScreenFlow {
   void RefreshSelectors();
   void Disconnect();
   void ShowVignette();
+  // The answers to selecting a character: the refusal or the welcome.
+  void OnEnterReply(ZO_ModalHandler* handler, ServerMessage& message, uint8_t kind);
   // The handler that waits for a request's reply; it deletes itself on its answers.
   ZO_ModalHandler* Await(std::function<void(ZO_ModalHandler*, ServerMessage&, uint8_t)> reply);
 };

@@ -46,6 +46,38 @@ TEST(ConfigFileTest, LinesAreTrimmedLowerCasedAndSplitAtTheFirstEquals) {
   }
 }
 
+// A line of more than 2048 characters fails the whole read: the count is 0 however many
+// setting lines came before it, so start-up rewrites the file; what was read stays applied.
+TEST(ConfigFileTest, AnOverlongLineFailsTheRead) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int count;
+    int screen_mode;
+  };
+  const std::string limit(2048, 'x'), over(2049, 'x');
+  const Case cases[] = {
+      {"at the limit", kTenSettings + limit + "\r\n", 10, 2},
+      {"zero bytes are not characters", kTenSettings + limit + std::string(3, '\0') + "\r\n", 10,
+       2},
+      {"after ten settings", kTenSettings + over + "\r\n", 0, 2},
+      {"last, without a line end", kTenSettings + over, 0, 2},
+      {"a comment", kTenSettings + ";" + limit + "\r\n", 0, 2},
+      {"first", over + "\r\n" + kTenSettings, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    EXPECT_EQ(ParseConfig(c.text, s), c.count) << c.what;
+    EXPECT_EQ(s.ScreenMode, c.screen_mode) << c.what;
+  }
+
+  TempFolder dir;
+  dir.Write("config.ini", kTenSettings + over + "\r\n");
+  Settings s;
+  EXPECT_EQ(ReadConfig(dir.path + "/config.ini", s), 0);
+  EXPECT_TRUE(s.StayOnTop);
+}
+
 TEST(ConfigFileTest, EveryKeyAndValueIsRecognised) {
   Settings s;
   ASSERT_EQ(ParseConfig(kTenSettings, s), 10);

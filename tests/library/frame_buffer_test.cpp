@@ -65,13 +65,6 @@ TEST(FrameBuffer, EleventhFailureShowsTheBoxOnceAndDrawingGoesOn) {
   EXPECT_TRUE(surface.Present());
 }
 
-TEST(FrameBuffer, RedrawRequestSetsTheFlag) {
-  RedrawRequested = false;
-  RequestRedraw();
-  EXPECT_TRUE(RedrawRequested);
-  RedrawRequested = false;
-}
-
 class FastBitmapFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -176,6 +177,16 @@ TEST(LZSSKTest, PackerRejectsBadParameters) {
   EXPECT_EQ(LZSSK_Pack(16, 33, 4, 1.0, false, source, destination), kLZSSKBadParameters);
 }
 
+void WriteHeader(TBitStream& s, uint32_t total, uint32_t block_size, uint32_t window_bits,
+                 bool wrapped) {
+  s.WriteBits('K', 8);
+  s.WriteBits('C', 8);
+  s.WriteBits(total, 32);
+  s.WriteBits(block_size - 1, 24);
+  s.WriteBits(window_bits - 1, 7);
+  s.WriteBits(wrapped ? 1 : 0, 1);
+}
+
 // Hand-made containers whose length tree holds every symbol, so any symbol can be coded.
 class Crafted {
  public:
@@ -183,12 +194,7 @@ class Crafted {
     std::vector<int32_t> counts(lzssk::kLengthSymbols, 1);
     auto list = MakeFrequencyList(counts.data(), lzssk::kLengthSymbols);
     EXPECT_EQ(Build(Tree, *list, false), kHuffmanOk);
-    S.WriteBits('K', 8);
-    S.WriteBits('C', 8);
-    S.WriteBits(total, 32);
-    S.WriteBits(block_size - 1, 24);
-    S.WriteBits(window_bits - 1, 7);
-    S.WriteBits(0, 1);
+    WriteHeader(S, total, block_size, window_bits, false);
     WriteTree(*Tree.Root, S);
     S.Tree = &Tree;
   }
@@ -204,6 +210,134 @@ class Crafted {
   Huffman_Tree Tree;
   TBitStream S;
 };
+
+// Comb-shaped trees: leaf k of n has the code of k 1-bits and a 0-bit, the last leaf n - 1
+// 1-bits, so codes of every length up to n - 1 occur, far past the 32 bits a packer writes.
+// A leaf of -1 is one that no valid code leads to.
+void WriteComb(TBitStream& s, const std::vector<int32_t>& leaves) {
+  for (size_t k = 0; k < leaves.size(); ++k) {
+    if (k + 1 < leaves.size()) s.WriteBits(1, 1);
+    s.WriteBits(0, 1);
+    int32_t symbol = leaves[k];
+    s.WriteBits(symbol >= 0 ? 1 : 0, 1);
+    if (symbol < 0) continue;
+    s.WriteBits(static_cast<uint32_t>(std::min(symbol, 255)), 8);
+    if (symbol >= 255) s.WriteBits(static_cast<uint32_t>(symbol - 255), 3);
+  }
+}
+
+void WriteCombCode(TBitStream& s, size_t leaf, size_t leaves) {
+  for (size_t ones = std::min(leaf, leaves - 1); ones > 0;) {
+    size_t n = std::min<size_t>(ones, 24);
+    s.WriteBits((1u << n) - 1, static_cast<int32_t>(n));
+    ones -= n;
+  }
+  if (leaf + 1 < leaves) s.WriteBits(0, 1);
+}
+
+std::vector<uint8_t> Prefix(const std::vector<uint8_t>& bytes, size_t n) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(n));
+}
+
+TEST(LZSSKTest, CodesOfEveryLengthDecode) {
+  // Length tree: the literal symbol has the 1-bit code, match symbol s (but 255) a code of
+  // s + 2 bits, symbol 256 one of 257 bits; 255 (no code may use it) and 257 are the deepest.
+  std::vector<int32_t> leaves = {lzssk::kLiteralSymbol};
+  for (int32_t s = 0; s < lzssk::kUnusedSymbol; ++s) leaves.push_back(s);
+  leaves.insert(leaves.end(), {lzssk::kLength16Symbol, -1, lzssk::kLength24Symbol});
+  ASSERT_EQ(leaves.size(), size_t{lzssk::kLengthSymbols});
+
+  // A coded block of 256 literals and one match per length leaf (each copying from the start),
+  // then a short stored block of every byte value.
+  const uint32_t coded = 256 + 255 * 256 / 2 + 256;
+  std::vector<uint8_t> expected;
+  TBitStream s;
+  WriteHeader(s, coded + 256, coded, 16, false);
+  WriteComb(s, leaves);
+  s.WriteBits(lzssk::kSymbolled, 2);
+  lzssk::OffsetWidth width(16);
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    WriteCombCode(s, 0, leaves.size());
+    s.WriteBits(byte, 8);
+    expected.push_back(static_cast<uint8_t>(byte));
+    width.Token(1);
+  }
+  for (size_t leaf = 1; leaf <= 256; ++leaf) {
+    uint32_t length = leaf <= 255 ? static_cast<uint32_t>(leaf) : lzssk::kLength16Base;
+    WriteCombCode(s, leaf, leaves.size());
+    if (leaf == 256) s.WriteBits(0, 16);
+    s.WriteBits(static_cast<uint32_t>(expected.size() - 1), static_cast<int32_t>(width.Bits));
+    std::vector<uint8_t> copy(expected.begin(), expected.begin() + length);
+    expected.insert(expected.end(), copy.begin(), copy.end());
+    width.Token(length);
+  }
+  ASSERT_EQ(expected.size(), coded);
+  s.WriteBits(lzssk::kStored, 2);
+  s.PadToByte();
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    s.WriteBits(byte, 8);
+    expected.push_back(static_cast<uint8_t>(byte));
+  }
+  s.PadToByte();
+  std::vector<uint8_t> plain = s.ReadAll();
+
+  // The same body wrapped with a comb byte tree, the most frequent byte nearest the root; the
+  // stored block puts every byte value in it.
+  std::vector<uint8_t> body(plain.begin() + lzssk::kHeaderBytes, plain.end());
+  std::vector<int32_t> counts(256, 0);
+  for (uint8_t b : body) ++counts[b];
+  std::vector<int32_t> by_count(256);
+  for (int32_t b = 0; b < 256; ++b) by_count[static_cast<size_t>(b)] = b;
+  std::stable_sort(by_count.begin(), by_count.end(), [&](int32_t a, int32_t b) {
+    return counts[static_cast<size_t>(a)] > counts[static_cast<size_t>(b)];
+  });
+  std::vector<size_t> leaf_of(256);
+  for (size_t k = 0; k < 256; ++k) leaf_of[static_cast<size_t>(by_count[k])] = k;
+  TBitStream w;
+  WriteHeader(w, coded + 256, coded, 16, true);
+  w.WriteBits(static_cast<uint32_t>(body.size()), 32);
+  WriteComb(w, by_count);
+  for (uint8_t b : body) WriteCombCode(w, leaf_of[b], 256);
+  w.PadToByte();
+  std::vector<uint8_t> wrapped = w.ReadAll();
+
+  for (const std::vector<uint8_t>* container : {&plain, &wrapped}) {
+    SCOPED_TRACE(container == &plain ? "plain" : "wrapped");
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> modes;
+    ASSERT_EQ(Unpack(*container, &out, kLZSSKDefaultMaxSize, &modes), kLZSSKOk);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(modes, (std::vector<uint8_t>{lzssk::kSymbolled, lzssk::kStored}));
+    // Cut at spots all over, inside short codes and long ones.
+    for (size_t n = 0; n < container->size(); n += 1 + container->size() / 128) {
+      ASSERT_NE(Unpack(Prefix(*container, n), &out), kLZSSKOk) << n;
+      ASSERT_TRUE(out.empty());
+    }
+  }
+}
+
+// A code that leads to a leaf without a symbol is refused, whether it is short or long.
+TEST(LZSSKTest, CodesOfAbsentLeavesAreRejected) {
+  for (size_t depth : {1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 40, 258}) {
+    SCOPED_TRACE(depth);
+    std::vector<int32_t> leaves = {lzssk::kLiteralSymbol};
+    for (int32_t s = 0; s < lzssk::kUnusedSymbol; ++s) leaves.push_back(s);
+    leaves.insert(leaves.end(), {lzssk::kLength16Symbol, lzssk::kLength24Symbol});
+    leaves.insert(leaves.begin() + static_cast<ptrdiff_t>(depth - 1), -1);
+    TBitStream s;
+    WriteHeader(s, 2, 8, 8, false);
+    WriteComb(s, leaves);
+    s.WriteBits(lzssk::kSymbolled, 2);
+    WriteCombCode(s, depth == 1 ? 1 : 0, leaves.size());  // the literal
+    s.WriteBits(0x41, 8);
+    WriteCombCode(s, depth - 1, leaves.size());
+    s.WriteBits(0, 8);
+    s.PadToByte();
+    std::vector<uint8_t> out;
+    EXPECT_EQ(Unpack(s.ReadAll(), &out), kLZSSKBadSymbol);
+    EXPECT_TRUE(out.empty());
+  }
+}
 
 struct Damaged {
   const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,13 @@ class Probe : public ZO_Control {
     if (on_message) on_message();
   }
   void Draw() override { log_.push_back(name_ + ":draw"); }
+  ~Probe() override {
+    if (destructions) ++*destructions;
+  }
 
   std::function<void()> on_mouse, on_key, on_message;
+  // Shared, so a probe the toolkit deletes after the test body still counts somewhere live.
+  std::shared_ptr<int> destructions;
 
  private:
   std::vector<std::string>& log_;
@@ -146,16 +152,21 @@ TEST_F(ControlCore, OnlyTheModalTreeReceivesTheMouse) {
   EXPECT_EQ(toolkit->ModalControl, nullptr);
 }
 
-// The control deletes itself while the mouse is routed: the rest of the pass skips it, nothing
-// touches its memory (the sanitizer build checks), and its kill check goes after the pass.
+// The control deletes itself while the mouse is routed: it is destroyed exactly once, the rest
+// of the pass skips it, and its kill check goes after the pass (the sanitizer build also checks
+// that nothing touches its memory).
 TEST_F(ControlCore, ControlDeletingItselfInItsClickIsNotOfferedLaterEvents) {
   std::vector<std::string> log;
   auto* first = new Probe(log, "first");
   auto* doomed = new Probe(log, "doomed", true);
   new Probe(log, "later");
   doomed->on_mouse = [&] { delete doomed; };
+  auto doomed_destructions = std::make_shared<int>(0);
+  doomed->destructions = doomed_destructions;
   // A button that closes (deletes) a control further down the snapshot.
   auto* victim = new Probe(log, "victim");
+  auto victim_destructions = std::make_shared<int>(0);
+  victim->destructions = victim_destructions;
   first->on_mouse = [&] {
     if (victim != nullptr) {
       delete victim;
@@ -168,6 +179,8 @@ TEST_F(ControlCore, ControlDeletingItselfInItsClickIsNotOfferedLaterEvents) {
   Pass();
   EXPECT_EQ(log, (std::vector<std::string>{"first:mouse0", "doomed:mouse0", "first:mouse1",
                                            "later:mouse1", "first:mouse2", "later:mouse2"}));
+  EXPECT_EQ(*doomed_destructions, 1);
+  EXPECT_EQ(*victim_destructions, 1);
   EXPECT_EQ(toolkit->AllControls.NodeCount, 2);
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "library/sprite.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "ui/dialogs.h"
@@ -92,6 +96,38 @@ TEST_F(Dialogs, FormWithSevenFieldsScrollsFiveAtATime) {
   EXPECT_EQ(form->Fields[2]->Y() - form->Window->Y(), 69);
 }
 
+// Columns 275..329 of the form's picture: the sheet's track strip (its columns 330..384) beyond
+// five fields, the sheet's own columns up to five.
+TEST_F(Dialogs, FormBeyondFiveFieldsCarriesTheScrollBarTrack) {
+  TSprite sheet;
+  sheet.SetBitmap(ArchivePicture(2, 58).get(), false);
+  ASSERT_EQ(sheet.Width, 385);
+  int strip_differs = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 275; x < 330; ++x) {
+      strip_differs += sheet.GetPixel(x, y) != sheet.GetPixel(x + 55, y);
+    }
+  }
+  ASSERT_GT(strip_differs, 0);  // else the two cases below look alike
+  for (size_t fields : {5u, 6u, 9u}) {
+    auto* form =
+        new ZO_MultipleInputBox("Members", "", std::vector<std::string>(fields, "x"), nullptr, 0);
+    TSprite look;
+    look.SetBitmap(form->Window->Look().get(), false);
+    ASSERT_EQ(look.Width, 330);
+    ASSERT_EQ(look.Height, 240);
+    const int from = fields > 5 ? 330 : 275;
+    int mismatches = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 275; x < 330; ++x) {
+        mismatches += look.GetPixel(x, y) != sheet.GetPixel(from + x - 275, y);
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << fields << " fields";
+    delete form;
+  }
+}
+
 TEST_F(Dialogs, QuantityPromptKeepsFieldAndSliderInStep) {
   auto* drop = new ZO_DropWindow("How many Apples", "would you like to drop?", 50, nullptr, 7,
                                  nullptr, 0, 0);
@@ -127,6 +163,83 @@ TEST_F(Dialogs, InformationBarAndNotificationsExpireInOrder) {
   EXPECT_EQ(toolkit->AllControls.NodeCount, 0);
   EXPECT_EQ(toolkit->FirstPrivNotifyID, 100000);
   EXPECT_EQ(toolkit->LastPrivNotifyID, 0);
+}
+
+// The open notifications of one kind, oldest first.
+template <typename Kind>
+std::vector<Kind*> OpenNotifications(ZO_Toolkit& toolkit) {
+  std::vector<Kind*> open;
+  for (auto* node = toolkit.AllControls.First; node != nullptr && node->Data != nullptr;
+       node = node->Next) {
+    if (auto* n = dynamic_cast<Kind*>(node->Data)) open.push_back(n);
+  }
+  return open;
+}
+
+// A server flooding both kinds: each keeps its newest few, where they were placed, and all of
+// them still expire and give the counters back.
+TEST_F(Dialogs, NotificationFloodKeepsTheNewestFewOfEachKindInPlace) {
+  std::map<std::string, double> placed;
+  for (int i = 0; i < 50; ++i) {
+    auto* global = new ZO_GlobalNotification("g" + std::to_string(i), 0xFFFFFF, 100);
+    auto* own = new ZO_PrivateNotification("p" + std::to_string(i), 0xFFFFFF, 100);
+    placed[global->Text] = global->Y();
+    placed[own->Text] = own->Y();
+  }
+  auto expect_newest = [&](const auto& open, const std::string& prefix, int32_t first,
+                           int32_t last) {
+    ASSERT_EQ(open.size(), static_cast<size_t>(kMaxNotifications)) << prefix;
+    for (size_t k = 0; k < open.size(); ++k) {
+      const std::string text = prefix + std::to_string(50 - kMaxNotifications + k);
+      EXPECT_EQ(open[k]->Text, text);
+      EXPECT_EQ(open[k]->Y(), placed[text]);
+      EXPECT_GE(open[k]->ID, first) << text;
+      EXPECT_LE(open[k]->ID, last) << text;
+    }
+  };
+  expect_newest(OpenNotifications<ZO_GlobalNotification>(*toolkit), "g", toolkit->FirstGlobNotifyID,
+                toolkit->LastGlobNotifyID);
+  expect_newest(OpenNotifications<ZO_PrivateNotification>(*toolkit), "p",
+                toolkit->FirstPrivNotifyID, toolkit->LastPrivNotifyID);
+  for (int i = 0; i < 300; ++i) Pass();
+  EXPECT_EQ(toolkit->AllControls.NodeCount, 0);
+  EXPECT_EQ(toolkit->FirstGlobNotifyID, 100000);
+  EXPECT_EQ(toolkit->LastGlobNotifyID, 0);
+  EXPECT_EQ(toolkit->FirstPrivNotifyID, 100000);
+  EXPECT_EQ(toolkit->LastPrivNotifyID, 0);
+}
+
+// A refusal the server repeats opens one box, which keeps the callback it opened with; another
+// text or title is another box, and once a box closes the same notice can open again.
+TEST_F(Dialogs, RepeatedNoticeOpensOneBox) {
+  const std::string text = "Wrong password or username.", title = "Wrong password";
+  int first_closed = 0, repeat_closed = 0;
+  ZO_NoticeWindow* first = ShowNotice(text, title, [&](ZO_Button*) { ++first_closed; });
+  for (int i = 0; i < 19; ++i) {
+    EXPECT_EQ(ShowNotice(text, title, [&](ZO_Button*) { ++repeat_closed; }), first);
+  }
+  EXPECT_EQ(OpenNotifications<ZO_NoticeWindow>(*toolkit).size(), 1u);
+  ZO_NoticeWindow* other_text = ShowNotice("Too many login attempts.", title);
+  ZO_NoticeWindow* other_title = ShowNotice(text, "Request refused");
+  EXPECT_NE(other_text, first);
+  EXPECT_NE(other_title, first);
+  EXPECT_EQ(OpenNotifications<ZO_NoticeWindow>(*toolkit).size(), 3u);
+  for (ZO_NoticeWindow* notice : {other_title, other_text, first}) {
+    ClickAt(*this, notice, 181, 113);
+    Pass();
+  }
+  EXPECT_EQ(first_closed, 1);
+  EXPECT_EQ(repeat_closed, 0);
+  EXPECT_EQ(toolkit->AllControls.NodeCount, 0);
+
+  // Showing the same notice from the closing box's own callback opens a new box.
+  ZO_NoticeWindow* reopened = nullptr;
+  ZO_NoticeWindow* closing =
+      ShowNotice(text, title, [&](ZO_Button*) { reopened = ShowNotice(text, title); });
+  ClickAt(*this, closing, 181, 113);
+  Pass();
+  ASSERT_EQ(OpenNotifications<ZO_NoticeWindow>(*toolkit), std::vector<ZO_NoticeWindow*>{reopened});
+  EXPECT_EQ(toolkit->ModalControl, reopened->Window);
 }
 
 }  // namespace

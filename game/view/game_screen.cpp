@@ -1,0 +1,169 @@
+#include "game/view/game_screen.h"
+
+#include <algorithm>
+
+#include "data/item_weight.h"
+#include "game/settings.h"
+#include "library/date_time.h"
+#include "library/frame_buffer.h"
+#include "library/log.h"
+#include "protocol/kinds.h"
+#include "protocol/server_connection.h"
+#include "protocol/welcome.h"
+#include "ui/chat_log.h"
+#include "ui/chat_window.h"
+#include "ui/labels.h"
+#include "ui/pictures.h"
+#include "ui/toolkit.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t kPageX = 102;
+constexpr int32_t kPageY = 330;
+constexpr uint32_t kGuildTabGrey = 0x646464;
+constexpr uint8_t kGuildTabTranslucency = 100;
+// Rows of the world area the tints change.
+constexpr int32_t kTintTop = 10;
+constexpr int32_t kTintBottom = 309;
+
+uint8_t Clamp(int32_t value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+}  // namespace
+
+void GameScreen::Build() {
+  Root = new ZO_BlankLabel();
+  Root->Visible = false;
+  ChatPage = new ZO_Label(ArchivePicture(2, 29), kPageX, kPageY);
+  ChatPage->SetParent(Root);
+  Chat = new ZO_ChatWindow(kPageX, kPageY);
+  Chat->SetParent(ChatPage);
+}
+
+bool GameScreen::Visible() const {
+  return Root != nullptr && Root->Visible;
+}
+
+void GameScreen::Enter(const WelcomeMessage& w) {
+  World& world = Game.State;
+  world.Effects.NightShade = false;
+  world.Effects.ColourShift = false;
+
+  PlayerValues& player = world.Player;
+  player = PlayerValues{};
+  player.Name = w.Name;
+  player.InfoText = w.InfoText;
+  player.Level = w.Level;
+  player.Hp = w.Hp;
+  player.HpMax = w.HpMax;
+  player.Tp = w.Tp;
+  player.TpMax = w.TpMax;
+  player.Experience = w.Experience;
+  player.StatPoints = w.StatPoints;
+  player.BaseStats = w.BaseStats;
+  player.InGuild = w.InGuild;
+  if (w.InGuild) {
+    player.GuildName = w.GuildName;
+    player.GuildRankName = w.RankName;
+    player.OwnGuildTag = w.GuildTag;
+    player.GuildRank = w.GuildRank;
+  }
+  player.Spells = w.Spells;
+
+  MainCharacter main;
+  main.Name = w.Name;
+  main.GuildTag = player.OwnGuildTag;
+  ApplyLook(main.Look, w.Look);
+  for (int32_t slot = 0; slot < kPaperdollSlots; ++slot) {
+    if (uint16_t* entry = main.Look.PDSlot(slot)) {
+      *entry = static_cast<uint16_t>(std::clamp(w.Paperdoll[static_cast<size_t>(slot)], 0, 1023));
+    }
+  }
+  UpdateWornGraphics(main.Look);
+  main.Look.Direction = static_cast<uint8_t>(w.Direction + 1);
+  main.Look.Shape = static_cast<int16_t>(w.Shape);
+  main.X = w.X;
+  main.Y = w.Y;
+  main.Seated = w.Pose != 0;
+  ClampAppearance(main.Look);
+  world.MainChar = main;
+
+  std::vector<ItemStack> stacks;
+  for (const WelcomeItem& item : w.Items) {
+    if (item.Place == 0) continue;  // not in the grid
+    player.Items.push_back(item);
+    stacks.push_back({item.Type, item.Amount});
+  }
+  player.WeightTenths = WeightTenths(stacks);
+  if (IntWeight(player.WeightTenths) != w.Weight) {
+    // The server's figure is the one the rules use; ours only shows.
+    LogWarning("world", "the welcome's carried weight " + std::to_string(w.Weight) +
+                            " differs from the inventory's " +
+                            std::to_string(IntWeight(player.WeightTenths)));
+  }
+  player.MaxWeight = w.MaxWeight;
+  world.Widths.CurrentNPCIDBits = w.NpcIdBits;
+  player.SpouseName = w.Married ? w.Spouse : "";
+  player.EnteredAt = static_cast<uint32_t>(NowUTC().Total);
+  player.Hotkeys = w.Hotkeys;
+  player.News = w.News;
+  world.InGame = true;
+
+  Game.Connection.SendMessage(client_kind::kReady, nullptr);
+
+  if (Chat != nullptr) {
+    ZO_ChatTab* guild = Chat->ChannelTabs[ZO_ChatWindow::kGuild - ZO_ChatWindow::kLocal];
+    if (guild != nullptr && guild->Caption != nullptr) {
+      guild->Caption->Colour = kGuildTabGrey;
+      guild->Caption->Translucency = kGuildTabTranslucency;
+    }
+  }
+  if (Game.Config.ChatLog) {
+    WriteChatLog(Game.Interface.ChatLog(), kLogSystem, "", "Login with " + w.Name);
+  }
+  Root->Show();
+  Game.Chat = Chat;
+  RequestRedraw();
+}
+
+void GameScreen::Leave() {
+  World& world = Game.State;
+  world.InGame = false;
+  world.MainChar.reset();
+  world.Player = PlayerValues{};
+  Game.Chat = nullptr;
+  if (Root != nullptr) Root->Hide();
+  RequestRedraw();
+}
+
+void GameScreen::RenderWorld() {}
+
+void GameScreen::ApplyTints() {
+  const ScreenEffects& effects = Game.State.Effects;
+  if (!Visible() || (!effects.NightShade && !effects.ColourShift)) return;
+  TDrawingInterface* surface = Game.Interface.Screen ? Game.Interface.Screen->Surface : nullptr;
+  if (surface == nullptr) return;
+  for (int32_t y = kTintTop; y <= kTintBottom && y < surface->Height; ++y) {
+    for (int32_t x = 0; x < surface->Width; ++x) {
+      const uint32_t colour = surface->GetPixel(x, y);
+      int32_t red = static_cast<int32_t>(colour & 0xFF);
+      int32_t green = static_cast<int32_t>((colour >> 8) & 0xFF);
+      int32_t blue = static_cast<int32_t>((colour >> 16) & 0xFF);
+      if (effects.NightShade) {
+        red = 0;
+        blue = std::min(blue + 70, 255);
+      }
+      if (effects.ColourShift) {
+        red += effects.Red;
+        green += effects.Green;
+        blue += effects.Blue;
+      }
+      surface->SetPixel(
+          x, y, uint32_t{Clamp(red)} | uint32_t{Clamp(green)} << 8 | uint32_t{Clamp(blue)} << 16);
+    }
+  }
+}
+
+void GameScreen::HandleMouse(const MouseEvent&) {}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The game screen: the world drawn in the upper part of the screen and, below it, the controls
+// hung under one root that is shown while the player is in the world. Entering the game (the
+// welcome message) fills the world's state and shows it; leaving empties it again.
+
+#include <cstdint>
+
+#include "game/game_context.h"
+#include "platform/input.h"
+
+struct WelcomeMessage;
+class ZO_BlankLabel;
+class ZO_ChatWindow;
+class ZO_Label;
+
+class GameScreen {
+ public:
+  explicit GameScreen(GameContext& game) : Game(game) {}
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
+  // Start-up: the root and the pages under it, hidden. Throws when a picture is missing.
+  void Build();
+  bool Visible() const;
+
+  // The welcome message, read whole: the world's state from it, the screen shown, the server
+  // told that the client is ready.
+  void Enter(const WelcomeMessage& welcome);
+  // Back to the start screens: the world emptied, the screen hidden.
+  void Leave();
+
+  // One redraw of the world area, before the controls; then the tints of the world area.
+  void RenderWorld();
+  void ApplyTints();
+  // A mouse event no control took.
+  void HandleMouse(const MouseEvent& event);
+
+  GameContext& Game;
+  ZO_BlankLabel* Root = nullptr;
+  ZO_Label* ChatPage = nullptr;
+  ZO_ChatWindow* Chat = nullptr;
+};
