@@ -71,7 +71,7 @@ CharacterRecord ReadCharacterRow(sqlite3_stmt* s) {
   c.Tp = ColumnAs<uint16_t>(s, 13, 0, c.TpMax, c.TpMax);
   c.Experience = ColumnAs<uint32_t>(s, 15, 0, (1 << 28) - 1, 0);
   c.StatPoints = ColumnAs<uint16_t>(s, 16, 0, 65535, 0);
-  for (size_t i = 0; i < kBaseStatCount; ++i) {
+  for (size_t i = 0; i < kBaseStats; ++i) {
     c.BaseStats[i] = ColumnAs<uint8_t>(s, 17 + static_cast<int>(i), 0, 255, 0);
   }
   return c;

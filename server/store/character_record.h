@@ -9,22 +9,20 @@
 #include <vector>
 
 #include "protocol/look_codec.h"
+#include "protocol/welcome.h"
 
 // Appearance ranges a character may have.
 inline constexpr int32_t kSkinCount = 6;
 inline constexpr int32_t kHairStyleCount = 20;
 inline constexpr int32_t kHairColourCount = 10;
 
-inline constexpr size_t kSpellSlots = 16;
-inline constexpr size_t kPaperdollSlots = 15;
-inline constexpr size_t kHotkeySlots = 6;
-inline constexpr size_t kBaseStatCount = 6;
+inline constexpr size_t kPaperdollSlots = kWelcomePaperdollSlots;
 // Map numbers are 10 bits on the wire; this one means "not placed yet" (a character from
 // before positions were kept), which the world answers with the start point.
 inline constexpr uint16_t kNoMap = 0xFFFF;
 inline constexpr int16_t kNoSpell = -1;
 inline constexpr int16_t kNoHotkey = -1;
-inline constexpr uint16_t kEmptySlotItem = 52;
+inline constexpr uint16_t kEmptySlotItem = kNoItem;
 
 struct InventoryEntry {
   uint16_t Type = 0;
@@ -48,17 +46,17 @@ struct CharacterRecord {
   uint16_t Tp = 50, TpMax = 50;
   uint32_t Experience = 0;
   uint16_t StatPoints = 0;
-  std::array<uint8_t, kBaseStatCount> BaseStats = {5, 5, 5, 5, 5, 5};
-  std::array<int16_t, kSpellSlots> Spells = {
-      kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell,
-      kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell, kNoSpell};
+  std::array<uint8_t, kBaseStats> BaseStats = {5, 5, 5, 5, 5, 5};
+  std::array<int16_t, kSpellSlots> Spells;
   std::vector<InventoryEntry> Items;  // at most one entry per item type
-  std::array<uint16_t, kPaperdollSlots> Equipment = {
-      kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem,
-      kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem,
-      kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem, kEmptySlotItem};
-  std::array<int16_t, kHotkeySlots> Hotkeys = {kNoHotkey, kNoHotkey, kNoHotkey,
-                                               kNoHotkey, kNoHotkey, kNoHotkey};
+  std::array<uint16_t, kPaperdollSlots> Equipment;
+  std::array<int16_t, kHotkeySlots> Hotkeys;
+
+  CharacterRecord() {
+    Spells.fill(kNoSpell);
+    Equipment.fill(kEmptySlotItem);
+    Hotkeys.fill(kNoHotkey);
+  }
 
   // Copies the look slots of Equipment into Look.WornItems.
   void SyncLook() {
