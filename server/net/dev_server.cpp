@@ -318,12 +318,11 @@ void TDevServer::RunTicks() {
       NextTick = now + Config.TickIntervalMs;
       break;
     }
-    const uint64_t tick = NextTick;
     NextTick += Config.TickIntervalMs;
     // A listener may remove itself.
     const auto listeners = TickListeners;
     for (const auto& [number, listener] : listeners) {
-      if (TickListeners.count(number)) listener(tick);
+      if (TickListeners.count(number)) listener(now);
     }
   }
 }

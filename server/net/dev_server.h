@@ -73,7 +73,8 @@ class TDevServer {
   // Called with each dropped session after OnDropped; the number removes the listener.
   int AddDropListener(std::function<void(SessionId)> listener);
   void RemoveDropListener(int listener);
-  // Called every TickIntervalMs of NowMs with the tick's time; the number removes it.
+  // Called every TickIntervalMs of NowMs (missed ticks of a late round run at once, up to a
+  // second's worth) with the time of the round; the number removes it.
   int AddTickListener(std::function<void(uint64_t now)> listener);
   void RemoveTickListener(int listener);
   FrameObserver OnFrame;

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the world makes of a stored character: values the wire and the tables cannot carry
+// are put right before they reach a client, and the welcome message is built from the rest.
+
+#include <cstdint>
+#include <vector>
+
+#include "protocol/welcome.h"
+#include "server/store/character_record.h"
+
+// Drops unknown spells, hotkeys and items, stacks that break the grid or repeat a type, and
+// worn items their paperdoll slot cannot hold; clamps the vital values. True when nothing
+// had to change.
+bool SanitiseCharacter(CharacterRecord& character);
+// The most a character may carry, in whole units.
+uint32_t MaxWeightOf(const CharacterRecord& character);
+// The welcome message of a sanitised character; its weight is the inventory's.
+WelcomeMessage BuildWelcome(const CharacterRecord& character,
+                            const std::vector<WelcomeNewsLine>& news, uint8_t npc_id_bits);

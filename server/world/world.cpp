@@ -1,0 +1,320 @@
+#include "server/world/world.h"
+
+#include <algorithm>
+
+#include "data/item_table.h"
+#include "library/log.h"
+#include "protocol/field_codecs.h"
+#include "protocol/kinds.h"
+#include "protocol/map_messages.h"
+#include "protocol/messages.h"
+#include "server/world/character_state.h"
+#include "server/world/inventory.h"
+
+namespace {
+
+// Coordinates and map numbers of the placement message are 10 bits.
+constexpr uint32_t kWireLimit = 1024;
+constexpr uint32_t kMaxLoggedRefusals = 20;
+constexpr uint32_t kMaxAmount = (1u << 24) - 1;
+
+bool Carriable(const ServerMap& map) {
+  return map.Id < kWireLimit && map.Tiles.Width > 0 && map.Tiles.Height > 0 &&
+         map.Tiles.Width <= kWireLimit && map.Tiles.Height <= kWireLimit &&
+         map.Tiles.Tiles.size() == size_t{map.Tiles.Width} * map.Tiles.Height &&
+         !map.Packed.empty() && map.Packed.size() <= kMaxMapDataLength;
+}
+
+}  // namespace
+
+TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> maps,
+               WorldOptions options)
+    : Server(server),
+      Store(store),
+      Options(std::move(options)),
+      Content(std::move(maps)),
+      StoreWork(1, server.Completions()) {
+  for (const ServerMap& map : Content) {
+    if (!Carriable(map) || Maps.count(map.Id)) {
+      LogWarning("world", "map " + std::to_string(map.Id) + " (" + map.Name +
+                              ") left out: its number or size does not fit the wire, or repeats");
+      continue;
+    }
+    Maps.emplace(std::piecewise_construct, std::forward_as_tuple(map.Id),
+                 std::forward_as_tuple(map));
+  }
+  for (const auto& [id, map] : Maps) {
+    for (const MapExit& exit : map.Content().Exits) {
+      const TWorldMap* target = Map(exit.TargetMap);
+      if (!target || !target->IsInMap(exit.TargetX, exit.TargetY)) {
+        LogWarning("world", "map " + std::to_string(id) + ": the exit at " +
+                                std::to_string(exit.X) + "," + std::to_string(exit.Y) +
+                                " leads nowhere; it is ignored");
+      }
+    }
+    const auto& start = map.Content().Start;
+    if (!StartMap && start && map.IsWalkable(start->first, start->second)) {
+      StartMap = &map.Content();
+      StartX = start->first;
+      StartY = start->second;
+    }
+  }
+  // Without a start point, the first walkable tile of the first map.
+  for (auto it = Maps.begin(); !StartMap && it != Maps.end(); ++it) {
+    const MapPayload& tiles = it->second.Content().Tiles;
+    for (uint32_t i = 0; i < tiles.Tiles.size(); ++i) {
+      if (!tiles.Tiles[i].Walkable) continue;
+      StartMap = &it->second.Content();
+      StartX = static_cast<uint16_t>(i % tiles.Width);
+      StartY = static_cast<uint16_t>(i / tiles.Width);
+      break;
+    }
+  }
+  if (!StartMap) LogWarning("world", "no map has a walkable tile; nobody can enter the game");
+
+  auto bind = [this](void (TWorld::*member)(SessionId, TBitStream&)) {
+    return [this, member](TDevServer&, SessionId id, TBitStream& payload) {
+      (this->*member)(id, payload);
+    };
+  };
+  Server.SetHandler(client_kind::kMapCheckAnswer, bind(&TWorld::OnMapCheckAnswer));
+  Server.SetHandler(client_kind::kMapGoAheadAck, bind(&TWorld::OnGoAheadAck));
+  Server.SetHandler(client_kind::kReady, bind(&TWorld::OnReady));
+  Server.SetHandler(client_kind::kWalk, bind(&TWorld::OnWalk));
+  Server.SetHandler(client_kind::kOpenDoor, bind(&TWorld::OnDoorKnock));
+  DropListener = Server.AddDropListener([this](SessionId id) { OnDropped(id); });
+  TickListener = Server.AddTickListener([this](uint64_t now) { OnTick(now); });
+}
+
+TWorld::~TWorld() {
+  for (uint8_t kind : {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck,
+                       client_kind::kReady, client_kind::kWalk, client_kind::kOpenDoor}) {
+    Server.SetHandler(kind, nullptr);
+  }
+  Server.RemoveDropListener(DropListener);
+  Server.RemoveTickListener(TickListener);
+  for (auto& [id, player] : Players) {
+    if (player.Phase != PlayerPhase::kLoading) Save(player);
+  }
+  StoreWork.WaitIdle();
+}
+
+const Player* TWorld::Find(SessionId id) const {
+  auto it = Players.find(id);
+  return it == Players.end() ? nullptr : &it->second;
+}
+
+const TWorldMap* TWorld::Map(uint16_t id) const {
+  auto it = Maps.find(id);
+  return it == Maps.end() ? nullptr : &it->second;
+}
+
+bool TWorld::CharacterInGame(int64_t character) const {
+  return std::any_of(Players.begin(), Players.end(),
+                     [&](const auto& p) { return p.second.Character.Id == character; });
+}
+
+void TWorld::PrepareNewCharacter(CharacterRecord& c) const {
+  if (StartMap) {
+    c.Map = StartMap->Id;
+    c.X = StartX;
+    c.Y = StartY;
+  }
+  for (const ItemStack& stack : Options.StartingItems) {
+    const ZO_ItemData* item = FindItem(stack.Type);
+    if (!item || stack.Amount == 0) continue;
+    const uint16_t type = static_cast<uint16_t>(stack.Type);
+    auto same = std::find_if(c.Items.begin(), c.Items.end(),
+                             [&](const InventoryEntry& e) { return e.Type == type; });
+    if (same != c.Items.end()) {
+      same->Amount = std::min(kMaxAmount, same->Amount + std::min(stack.Amount, kMaxAmount));
+      continue;
+    }
+    if (auto place = FindFreePlace(c.Items, item->SlotWidth, item->SlotHeight)) {
+      c.Items.push_back({type, std::min(stack.Amount, kMaxAmount), *place});
+    } else {
+      LogWarning("world", "a starting item does not fit the inventory: " + std::string(item->Name));
+    }
+  }
+}
+
+void TWorld::Log(SessionId id, const std::string& what) const {
+  if (Options.Verbose) LogInfo("world", "client " + std::to_string(id) + ": " + what);
+}
+
+void TWorld::Refuse(Player& player, const char* why) {
+  if (player.RefusalsLogged >= kMaxLoggedRefusals) return;
+  ++player.RefusalsLogged;
+  LogWarning("world", "client " + std::to_string(player.Session) + ": " + why +
+                          (player.RefusalsLogged == kMaxLoggedRefusals
+                               ? " (further refusals of this client are not logged)"
+                               : ""));
+}
+
+Player* TWorld::PlayerIn(SessionId id, PlayerPhase phase, const char* request) {
+  auto it = Players.find(id);
+  if (it == Players.end()) {
+    Log(id, std::string(request) + " ignored: not in the game");
+    return nullptr;
+  }
+  // A request sent before the client saw the last placement is stale, not hostile.
+  if (it->second.Phase != phase) {
+    Log(id, std::string(request) + " ignored in this phase");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+void TWorld::SendPayload(SessionId id, uint8_t kind, std::unique_ptr<TBitStream> payload) {
+  if (!payload) {
+    LogError("world", "kind " + std::to_string(kind) + " could not be written");
+    return;
+  }
+  Server.SendFrame(id, kind, *payload);
+}
+
+void TWorld::Enter(SessionId id, int64_t account, const CharacterRecord& character) {
+  if (Players.count(id)) return RefuseEntering(id, 0, "entering refused: already in the game");
+  if (CharacterInGame(character.Id)) {
+    return RefuseEntering(id, 0, "entering refused: the character is in the game");
+  }
+  if (!StartMap) return RefuseEntering(id, 1, "entering refused: no map to enter");
+  Player& player = Players[id];
+  player.Session = id;
+  player.Account = account;
+  player.Character.Id = character.Id;
+  player.Character.Name = character.Name;
+  // After any save still queued for this character.
+  StoreWork.Submit([this, id, character = character.Id]() -> std::function<void()> {
+    std::optional<CharacterRecord> record = Store.LoadCharacter(character);
+    return [this, id, character, record = std::move(record)]() mutable {
+      FinishEntering(id, character, std::move(record));
+    };
+  });
+}
+
+void TWorld::RefuseEntering(SessionId id, uint32_t code, const char* why) {
+  Players.erase(id);
+  auto payload = NewPayload();
+  payload->WriteBits(code, 4);
+  payload->PadToByte();
+  Server.SendFrame(id, server_kind::kEnterRefused, *payload);
+  LogInfo("world", "client " + std::to_string(id) + ": " + why);
+}
+
+void TWorld::FinishEntering(SessionId id, int64_t character,
+                            std::optional<CharacterRecord> record) {
+  auto it = Players.find(id);
+  // Gone meanwhile.
+  if (it == Players.end() || it->second.Phase != PlayerPhase::kLoading ||
+      it->second.Character.Id != character) {
+    return;
+  }
+  if (!record) return RefuseEntering(id, 1, "entering refused: the character could not be loaded");
+  Player& player = it->second;
+  player.Character = std::move(*record);
+  if (!SanitiseCharacter(player.Character)) {
+    LogWarning("world", "character " + player.Character.Name + " had values put right");
+  }
+  PlaceValidly(player.Character);
+  const WelcomeMessage welcome = BuildWelcome(player.Character, Options.News, Options.NpcIdBits);
+  auto payload = NewPayload();
+  if (!WriteWelcome(*payload, welcome)) {
+    return RefuseEntering(id, 1, "entering refused: the welcome does not fit its fields");
+  }
+  Server.SendFrame(id, server_kind::kEnterGame, *payload);
+  player.LastSavedAt = Server.NowMs();
+  Log(id, "entered the game as " + player.Character.Name);
+  CheckMap(player, false);
+}
+
+void TWorld::PlaceValidly(CharacterRecord& c) const {
+  const TWorldMap* map = Map(c.Map);
+  if (map && map->IsWalkable(c.X, c.Y)) return;
+  c.Map = StartMap->Id;
+  c.X = StartX;
+  c.Y = StartY;
+}
+
+void TWorld::CheckMap(Player& player, bool announce_area) {
+  const ServerMap& map = Maps.at(player.Character.Map).Content();
+  player.Phase = PlayerPhase::kCheckingMap;
+  player.AnnounceArea = announce_area;
+  SendPayload(player.Session, server_kind::kMapCheck,
+              MapCheckPayload({map.Id, map.Crc, static_cast<uint32_t>(map.Packed.size())}));
+}
+
+void TWorld::OnMapCheckAnswer(SessionId id, TBitStream& payload) {
+  Player* player = PlayerIn(id, PlayerPhase::kCheckingMap, "map check answer");
+  if (!player) return;
+  const std::optional<MapCheckAnswer> answer = ReadMapCheckAnswer(payload);
+  if (!answer || answer->Map != player->Character.Map) {
+    return Refuse(*player, "map check answer malformed or for another map");
+  }
+  if (!answer->Have) {
+    const ServerMap& map = Maps.at(player->Character.Map).Content();
+    SendPayload(id, server_kind::kMapData, MapDataPayload({map.Id, map.Packed}));
+  }
+  Place(*player);
+}
+
+void TWorld::Place(Player& player) {
+  const CharacterRecord& c = player.Character;
+  SendPayload(player.Session, server_kind::kPlacement,
+              PlacementPayload({c.Map, c.X, c.Y, c.Direction}));
+  Server.SendFrame(player.Session, server_kind::kMapGoAhead, std::vector<uint8_t>());
+  player.Phase = PlayerPhase::kPlacing;
+  if (player.AnnounceArea) {
+    player.AnnounceArea = false;
+    auto area = NewPayload();
+    area->WriteBool(true);
+    WriteStr(*area, Maps.at(c.Map).Content().Area.substr(0, 127), 7);
+    area->PadToByte();
+    Server.SendFrame(player.Session, server_kind::kAreaEntered, *area);
+  }
+}
+
+void TWorld::Correct(Player& player, const char* why) {
+  if (why) Refuse(player, why);
+  Place(player);
+}
+
+void TWorld::OnGoAheadAck(SessionId id, TBitStream&) {
+  if (Player* player = PlayerIn(id, PlayerPhase::kPlacing, "go-ahead acknowledgement")) {
+    player->Phase = PlayerPhase::kPlaying;
+  }
+}
+
+void TWorld::OnReady(SessionId id, TBitStream&) {
+  auto it = Players.find(id);
+  if (it == Players.end() || it->second.Phase == PlayerPhase::kLoading) {
+    return Log(id, "ready ignored: not in the game");
+  }
+  it->second.Ready = true;
+}
+
+void TWorld::Save(Player& player) {
+  player.LastSavedAt = Server.NowMs();
+  StoreWork.Submit([this, snapshot = player.Character]() -> std::function<void()> {
+    if (Store.SaveCharacter(snapshot)) return {};
+    return [name = snapshot.Name] { LogError("world", "character " + name + " was not saved"); };
+  });
+}
+
+void TWorld::OnTick(uint64_t now) {
+  for (auto& [id, map] : Maps) map.CloseDoors(now);
+  for (auto& [id, player] : Players) {
+    if (player.Phase != PlayerPhase::kLoading && now >= player.LastSavedAt &&
+        now - player.LastSavedAt >= Options.SaveIntervalMs) {
+      Save(player);
+    }
+  }
+}
+
+void TWorld::OnDropped(SessionId id) {
+  auto it = Players.find(id);
+  if (it == Players.end()) return;
+  if (it->second.Phase != PlayerPhase::kLoading) Save(it->second);
+  Log(id, "left the game");
+  Players.erase(it);
+}
