@@ -131,18 +131,20 @@ std::unique_ptr<TAccountStore> TAccountStore::Open(const std::string& path, std:
   sqlite3_busy_timeout(db, 2000);
   sqlite3_extended_result_codes(db, 1);
 
+  if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      !MigrateSchema(db, error)) {
+    return nullptr;
+  }
   // WAL with NORMAL syncing: a killed server loses nothing committed and never leaves a
-  // broken file; only a power cut may lose the last commits.
+  // broken file; only a power cut may lose the last commits. Set after the version check, so
+  // a database this server refuses is left as it was.
   char* message = nullptr;
-  if (sqlite3_exec(db,
-                   "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
-                   "PRAGMA synchronous = NORMAL",
-                   nullptr, nullptr, &message) != SQLITE_OK) {
+  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
+                   &message) != SQLITE_OK) {
     std::string reason = message ? message : "cannot set up the database";
     sqlite3_free(message);
     return fail(reason);
   }
-  if (!MigrateSchema(db, error)) return nullptr;
   if (!store->Prepare(error)) return nullptr;
   return store;
 }
