@@ -10,11 +10,17 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "library/log.h"
+#include "server/content/map_content.h"
+#include "server/content/news.h"
+#include "server/content/starting_items.h"
 #include "server/login/login_flow.h"
 #include "server/net/dev_server.h"
 #include "server/store/account_store.h"
+#include "server/world/world.h"
 
 namespace {
 
@@ -27,9 +33,11 @@ void OnSignal(int) {
 void Usage() {
   LogError("morvane-server",
            "usage: morvane-server [--address IPV4] [--port PORT] [--ping-interval MS]\n"
-           "                      [--idle-timeout MS] [--database PATH] [--quiet]\n"
+           "                      [--idle-timeout MS] [--database PATH] [--content DIR]\n"
+           "                      [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
-           "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.");
+           "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
+           "The content (maps/, news.txt, starting_items.tsv) defaults to the source tree's.");
 }
 
 // Creates each missing folder of the path, private to the user.
@@ -65,6 +73,28 @@ bool ParseNumber(const char* text, unsigned long max, unsigned long& value) {
   return errno == 0 && end && *end == '\0' && end != text && value <= max;
 }
 
+// The world's content, or false after naming what is broken.
+bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldOptions& world) {
+  auto broken = [](const ContentError& error) {
+    LogError("morvane-server", "broken content: " + error.ToString());
+    return false;
+  };
+  auto loaded_maps = LoadMaps(folder + "/maps");
+  if (auto* error = std::get_if<ContentError>(&loaded_maps)) return broken(*error);
+  maps = std::move(std::get<std::vector<ServerMap>>(loaded_maps));
+  auto news = LoadNews(folder + "/news.txt");
+  if (auto* error = std::get_if<ContentError>(&news)) return broken(*error);
+  for (const NewsLine& line : std::get<std::vector<NewsLine>>(news)) {
+    world.News.push_back({line.Bullet, line.Text});
+  }
+  auto items = LoadStartingItems(folder + "/starting_items.tsv");
+  if (auto* error = std::get_if<ContentError>(&items)) return broken(*error);
+  for (const StartingItem& item : std::get<std::vector<StartingItem>>(items)) {
+    world.StartingItems.push_back({item.Type, item.Amount});
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +103,7 @@ int main(int argc, char** argv) {
   options.IdleTimeoutMs = 90000;
   options.Verbose = true;
   std::string database;
+  std::string content = MORVANE_CONTENT_DIR;
   for (int i = 1; i < argc; ++i) {
     unsigned long value = 0;
     const bool has_value = i + 1 < argc;
@@ -92,6 +123,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--database") == 0 && has_value && argv[i + 1][0] != '\0') {
       database = argv[++i];
+    } else if (std::strcmp(argv[i], "--content") == 0 && has_value && argv[i + 1][0] != '\0') {
+      content = argv[++i];
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.Verbose = false;
     } else {
@@ -104,6 +137,10 @@ int main(int argc, char** argv) {
     LogError("morvane-server", "no data folder; name one with --database PATH");
     return 1;
   }
+  std::vector<ServerMap> maps;
+  WorldOptions world_options;
+  world_options.Verbose = options.Verbose;
+  if (!LoadContent(content, maps, world_options)) return 1;
   std::string error;
   std::unique_ptr<TAccountStore> store = TAccountStore::Open(database, &error);
   if (!store) {
@@ -114,6 +151,14 @@ int main(int argc, char** argv) {
   LoginFlowOptions login;
   login.Verbose = options.Verbose;
   TLoginFlow flow(server, *store, login);
+  // Declared after the flow, so it goes first: everyone in the game is saved on the way out.
+  TWorld world(server, *store, std::move(maps), world_options);
+  flow.EnterGame = [&world](SessionId id, int64_t account, const CharacterRecord& c) {
+    world.Enter(id, account, c);
+  };
+  flow.InGame = [&world](SessionId id) { return world.InGame(id); };
+  flow.CharacterInGame = [&world](int64_t c) { return world.CharacterInGame(c); };
+  flow.PrepareNewCharacter = [&world](CharacterRecord& c) { world.PrepareNewCharacter(c); };
   if (!server.Start(&error)) {
     LogError("morvane-server", "cannot listen on " + options.Address + ":" +
                                    std::to_string(options.Port) + ": " + error);
