@@ -1,18 +1,56 @@
 // The dev server's receive path for one client. Mode 0 feeds the bytes as they are; mode 1
 // scrambles them first as a client would (the server's seed from the end of the first
 // frame), so the fuzzer can reach the handlers behind the hello. Pieces of the size the
-// second byte picks. The accounts side answers the login requests from a database in memory.
+// second byte picks. The accounts side answers the login requests from a database in memory,
+// and a world of one small map (a door, an exit, a level gate) takes selected characters in.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "data/door_table.h"
+#include "library/crc32.h"
 #include "library/rn_gen.h"
 #include "library/wire_constants.h"
 #include "protocol/framing.h"
 #include "protocol/keystream.h"
+#include "protocol/map_payload.h"
 #include "server/login/login_flow.h"
 #include "server/net/dev_server.h"
 #include "server/store/account_store.h"
+#include "server/world/world.h"
+
+namespace {
+
+// 6 x 6, start at (1, 1), a closed door at (2, 1), an exit at (1, 3) back to (4, 4) and a
+// level gate at (1, 0).
+const std::vector<ServerMap>& Maps() {
+  static const std::vector<ServerMap> maps = [] {
+    ServerMap map;
+    map.Id = 1;
+    map.Name = "town";
+    map.Area = "Town";
+    map.Tiles.Width = 6;
+    map.Tiles.Height = 6;
+    const uint16_t door = static_cast<uint16_t>(kFirstWallCode + ClosedDoorGraphics()[0]);
+    for (uint16_t y = 0; y < 6; ++y) {
+      for (uint16_t x = 0; x < 6; ++x) {
+        const bool is_door = x == 2 && y == 1;
+        std::vector<uint16_t> objects;
+        if (is_door) objects.push_back(door);
+        map.Tiles.AddTile(1, objects, !is_door, false, is_door);
+      }
+    }
+    map.Packed = PackMapPayload(map.Tiles);
+    map.Crc = CRC32(0, map.Packed.data(), map.Packed.size());
+    map.Start = std::pair<uint16_t, uint16_t>{1, 1};
+    map.Exits.push_back({1, 3, 1, 4, 4, 0, 0});
+    map.Exits.push_back({1, 0, 1, 5, 5, 0, 20});
+    return std::vector<ServerMap>{std::move(map)};
+  }();
+  return maps;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -45,12 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoginFlowOptions login;
   login.HashCost = PasswordHashCost::Minimum();
   TLoginFlow flow(server, *store, login);
+  TWorld world(server, *store, Maps(), WorldOptions());
+  flow.EnterGame = [&](SessionId session, int64_t account, const CharacterRecord& c) {
+    world.Enter(session, account, c);
+  };
+  flow.InGame = [&](SessionId session) { return world.InGame(session); };
+  flow.CharacterInGame = [&](int64_t c) { return world.CharacterInGame(c); };
+  flow.PrepareNewCharacter = [&](CharacterRecord& c) { world.PrepareNewCharacter(c); };
   const SessionId id = server.AddDetachedSession();
   for (size_t at = 0; at < bytes.size(); at += piece) {
     const size_t count = bytes.size() - at < piece ? bytes.size() - at : piece;
     if (!server.ReceiveBytes(id, bytes.data() + at, count)) break;
-    // Password checks answer from a worker; let them land before the next piece.
+    // Password checks and the store answer from workers; let them land before the next piece.
     flow.WaitForWorkers();
+    world.WaitForStore();
     server.Completions().Drain();
   }
   return 0;

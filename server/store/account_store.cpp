@@ -326,7 +326,7 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
     return false;
   };
   bool ok = each(SelectEquipment, [&](sqlite3_stmt* s) {
-    const int64_t slot = ColumnIn(s, 0, 0, kPaperdollSlots - 1, -1);
+    const int64_t slot = ColumnIn(s, 0, 0, kEquipmentSlots - 1, -1);
     if (slot >= 0) c.Equipment[slot] = ColumnAs<uint16_t>(s, 1, 0, 1023, kEmptySlotItem);
   });
   c.SyncLook();
@@ -437,7 +437,7 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
   for (size_t i = 0; ok && i < kSpellSlots; ++i) {
     if (c.Spells[i] != kNoSpell) ok = run(InsertSpell, {int64_t(i), c.Spells[i]});
   }
-  for (size_t i = 0; ok && i < kPaperdollSlots; ++i) {
+  for (size_t i = 0; ok && i < kEquipmentSlots; ++i) {
     if (c.Equipment[i] != kEmptySlotItem) ok = run(InsertEquipment, {int64_t(i), c.Equipment[i]});
   }
   for (size_t i = 0; ok && i < kHotkeySlots; ++i) {

@@ -16,7 +16,7 @@ inline constexpr int32_t kSkinCount = 6;
 inline constexpr int32_t kHairStyleCount = 20;
 inline constexpr int32_t kHairColourCount = 10;
 
-inline constexpr size_t kPaperdollSlots = kWelcomePaperdollSlots;
+inline constexpr size_t kEquipmentSlots = kWelcomePaperdollSlots;
 // Map numbers are 10 bits on the wire; this one means "not placed yet" (a character from
 // before positions were kept), which the world answers with the start point.
 inline constexpr uint16_t kNoMap = 0xFFFF;
@@ -49,7 +49,7 @@ struct CharacterRecord {
   std::array<uint8_t, kBaseStats> BaseStats = {5, 5, 5, 5, 5, 5};
   std::array<int16_t, kSpellSlots> Spells;
   std::vector<InventoryEntry> Items;  // at most one entry per item type
-  std::array<uint16_t, kPaperdollSlots> Equipment;
+  std::array<uint16_t, kEquipmentSlots> Equipment;
   std::array<int16_t, kHotkeySlots> Hotkeys;
 
   CharacterRecord() {

@@ -45,7 +45,7 @@ bool SanitiseCharacter(CharacterRecord& c) {
   for (int16_t& hotkey : c.Hotkeys) {
     if (hotkey != kNoHotkey && !IsItemType(hotkey)) fix(hotkey, kNoHotkey);
   }
-  for (size_t slot = 0; slot < kPaperdollSlots; ++slot) {
+  for (size_t slot = 0; slot < kEquipmentSlots; ++slot) {
     uint16_t& item = c.Equipment[slot];
     if (item != kEmptySlotItem && EquipmentClassOf(item) != SlotList(slot, c.Look.Gender)) {
       fix(item, kEmptySlotItem);

@@ -97,9 +97,9 @@ class WorldTest : public LoginTest {
     return options;
   }
 
-  void MakeWorld(WorldOptions options = WorldSettings()) {
+  void MakeWorld(WorldOptions options = WorldSettings(), std::vector<ServerMap> maps = TestMaps()) {
     world.reset();
-    world = std::make_unique<TWorld>(*server, *store, TestMaps(), options);
+    world = std::make_unique<TWorld>(*server, *store, std::move(maps), options);
     flow->EnterGame = [this](SessionId id, int64_t account, const CharacterRecord& c) {
       world->Enter(id, account, c);
     };

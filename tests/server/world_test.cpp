@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "library/log.h"
+#include "server/content/news.h"
+#include "server/content/starting_items.h"
 #include "server/world/inventory.h"
 #include "tests/server/world_fixture.h"
 
@@ -353,6 +355,45 @@ TEST_F(WorldTest, KindsNotBuiltYetAreIgnoredAndLoggedOnce) {
             1);
   // The player is still in the game and answered.
   EXPECT_EQ(Ask(*client, client_kind::kPing, NewPayload()).Type, server_kind::kPingAnswer);
+}
+
+TEST_F(WorldTest, TheCommittedWorldTakesANewCharacterToItsStart) {
+  const std::string content = MORVANE_CONTENT_DIR;
+  auto maps = LoadMaps(content + "/maps");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ServerMap>>(maps))
+      << std::get<ContentError>(maps).ToString();
+  auto items = LoadStartingItems(content + "/starting_items.tsv");
+  ASSERT_TRUE(std::holds_alternative<std::vector<StartingItem>>(items));
+  WorldOptions options;
+  for (const StartingItem& item : std::get<std::vector<StartingItem>>(items)) {
+    options.StartingItems.push_back({item.Type, item.Amount});
+  }
+  const ServerMap* start = nullptr;
+  for (const ServerMap& map : std::get<std::vector<ServerMap>>(maps)) {
+    if (map.Start) start = &map;
+  }
+  ASSERT_NE(start, nullptr);
+  const uint16_t start_map = start->Id;
+  const auto start_tile = *start->Start;
+  MakeWorld(options, std::move(std::get<std::vector<ServerMap>>(maps)));
+
+  AccountAndLogIn(*client);
+  ASSERT_EQ(CreateCharacter(*client, {"Mary"}).Type, server_kind::kCharacterCreated);
+  std::vector<Received> entered = Select(*client);
+  ASSERT_EQ(entered.size(), 2u);
+  const std::optional<WelcomeMessage> welcome = ReadWelcome(*entered[0].Payload);
+  ASSERT_TRUE(welcome);
+  EXPECT_EQ(welcome->Map, start_map);
+  EXPECT_EQ(welcome->Items.size(), options.StartingItems.size());
+  std::vector<Received> placed = AnswerMapCheck(*client, start_map, false);
+  ASSERT_EQ(placed.size(), 3u);
+  const std::optional<MapData> data = ReadMapData(*placed[0].Payload);
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(UnpackMapPayload(data->Bytes));
+  const std::optional<Placement> placement = ReadPlacement(*placed[1].Payload);
+  ASSERT_TRUE(placement);
+  EXPECT_EQ(placement->X, start_tile.first);
+  EXPECT_EQ(placement->Y, start_tile.second);
 }
 
 }  // namespace
