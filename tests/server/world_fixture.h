@@ -24,14 +24,14 @@
 inline constexpr uint16_t kTown = 1;
 inline constexpr uint16_t kFields = 2;
 
-struct TileSpec {
+struct SpecialTile {
   uint16_t X, Y;
   bool Walkable;
   std::vector<uint16_t> Objects;
 };
 
 inline ServerMap BuildMap(uint16_t id, const char* name, const char* area, uint16_t side,
-                          const std::vector<TileSpec>& special) {
+                          const std::vector<SpecialTile>& special) {
   ServerMap map;
   map.Id = id;
   map.Name = name;
@@ -42,7 +42,7 @@ inline ServerMap BuildMap(uint16_t id, const char* name, const char* area, uint1
     for (uint16_t x = 0; x < side; ++x) {
       bool walkable = true;
       std::vector<uint16_t> objects;
-      for (const TileSpec& s : special) {
+      for (const SpecialTile& s : special) {
         if (s.X == x && s.Y == y) {
           walkable = s.Walkable;
           objects = s.Objects;
