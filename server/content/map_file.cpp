@@ -634,12 +634,16 @@ void MapReader::CheckStandingPlaces() const {
   }
 }
 
-// "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." without
-// its prefix.
+// "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." and
+// "[json.exception.out_of_range.406] number overflow ..." without their prefixes.
 std::string ParseErrorText(const std::string& what) {
   const size_t column = what.find("column ");
-  const size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  if (column != std::string::npos) {
+    const size_t colon = what.find(": ", column);
+    if (colon != std::string::npos) return what.substr(colon + 2);
+  }
+  const size_t bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
 }  // namespace
@@ -657,8 +661,16 @@ MapFile ReadMapFile(const std::string& file_name, std::string_view text) {
     throw ContentFailure{{file_name,
                           "line " + std::to_string(line) + ", column " + std::to_string(column),
                           "not JSON: " + ParseErrorText(e.what())}};
+  } catch (const json::exception& e) {  // a number too large for a double, ...
+    throw ContentFailure{{file_name, "", "not JSON: " + ParseErrorText(e.what())}};
   }
-  MapFile out = MapReader(file_name, root).Read();
+  MapFile out;
+  try {
+    out = MapReader(file_name, root).Read();
+  } catch (const json::exception& e) {
+    // The reader checks every type before it takes a value; this is its safety net.
+    throw ContentFailure{{file_name, "", ParseErrorText(e.what())}};
+  }
   const size_t dot = file_name.rfind('.');
   out.Map.Name = file_name.substr(0, dot);
   return out;

@@ -236,6 +236,8 @@ TEST_P(BrokenMap, NamesTheFileAndTheField) {
 const BrokenCase kBrokenCases[] = {
     {"BadJson", [](Fixture& f) { f.ATextOverride = "{\"type\": \"map\",\n \"width\": }"; }, "a.tmj",
      "line 2, column 11", "not JSON"},
+    {"NumberTooLarge", [](Fixture& f) { f.ATextOverride = "{\"width\": 1e999}"; }, "a.tmj", "",
+     "number overflow"},
     {"NoGroundLayer", [](Fixture& f) { f.A["layers"].erase(0); }, "a.tmj", "layers",
      "no tile layer named \"ground\""},
     {"LayerSizeDiffers",
