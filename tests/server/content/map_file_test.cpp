@@ -307,6 +307,8 @@ const BrokenCase kBrokenCases[] = {
        f.AObject(3)["y"] = 4 * 32 + 16;
      },
      "a.tmj", "layers[5].objects[3]", "(4, 3), which is not walkable"},
+    {"ObjectFromATemplate", [](Fixture& f) { f.AObject(1)["template"] = "start.tx"; }, "a.tmj",
+     "layers[5].objects[1].template", "detach"},
     {"ObjectOutsideTheMap", [](Fixture& f) { f.AObject(1)["x"] = 4 * 32; }, "a.tmj",
      "layers[5].objects[1].x", "outside the map"},
     {"SignTooLong",
