@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev
-  liblzo2-dev libfreetype-dev zlib1g-dev libsqlite3-dev libsodium-dev
+  liblzo2-dev libfreetype-dev zlib1g-dev libsqlite3-dev libsodium-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
   timgm6mb-soundfont
   xvfb xfonts-base xdotool x11-utils imagemagick sqlite3 python3

@@ -2,7 +2,8 @@
 
 // The maps of the world as the server holds them: authored in the map editor's JSON format
 // under content/maps/, checked when the server starts (a broken map stops it, naming the file
-// and the field), and packed once into the payload clients receive and cache.
+// and the field), and packed once into the payload clients receive and cache. README.md in
+// this folder describes the file format.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,15 @@
 #include <vector>
 
 #include "protocol/map_payload.h"
+#include "server/content/content_error.h"
+
+// Pictures of the client's ground set; a ground number past it shows an error box.
+inline constexpr uint16_t kGroundSetSize = 866;
+inline constexpr uint16_t kMaxMapId = 1023;  // 10 bits on the wire
+// Placements (kind 30) carry coordinates in 10 bits: exit targets and the start fit them.
+inline constexpr uint16_t kMaxPlacementCoordinate = 1023;
+// Level gates above this get no warning on the client (kind 96): nobody would know why.
+inline constexpr uint8_t kMaxMinLevel = 250;
 
 // A tile that moves whoever steps on it to another map (or elsewhere on the same map).
 struct MapExit {
@@ -37,12 +47,13 @@ struct MapResident {
   uint8_t Direction = 0;
   std::string Name;  // empty: the table's name
   std::string Role;  // "shop", "locker", "skills", ... or empty
+  std::string Says;  // what it answers when spoken to (game code page); may be empty
 };
 
 struct ServerMap {
   uint16_t Id = 0;   // the map number on the wire (10 bits)
   std::string Name;  // the file's stem, "town"
-  std::string Area;  // shown to a player entering it
+  std::string Area;  // shown to a player entering it (game code page)
   MapPayload Tiles;
   std::vector<uint8_t> Packed;  // PackMapPayload(Tiles)
   uint32_t Crc = 0;             // CRC-32 of Packed, as the map check announces it
@@ -55,15 +66,15 @@ struct ServerMap {
   bool IsInMap(int32_t x, int32_t y) const {
     return x >= 0 && y >= 0 && x < Tiles.Width && y < Tiles.Height;
   }
+  // False outside the map.
+  bool IsWalkable(int32_t x, int32_t y) const {
+    return IsInMap(x, y) && Tiles.At(static_cast<uint16_t>(x), static_cast<uint16_t>(y)).Walkable;
+  }
   const MapExit* ExitAt(uint16_t x, uint16_t y) const;
 };
 
-struct ContentError {
-  std::string File;
-  std::string Field;
-  std::string Message;
-  std::string ToString() const { return File + ": " + Field + ": " + Message; }
-};
+// Resident roles the world knows; a resident without one just talks.
+inline constexpr const char* kResidentRoles[] = {"shop", "locker", "skills", "barber", "guard"};
 
 // Loads and checks every map of the folder (content/maps), sorted by Id; the first broken map
 // gives its error.

@@ -5,6 +5,7 @@
 //   artkit extract ARCHIVE (GROUP NUMBER | NAME) OUT.png
 //   artkit text FOLDER FONT_INDEX TEXT OUT.png
 //   artkit sounds FOLDER
+//   artkit tilesets FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "tools/artkit/art_set.h"
 #include "tools/artkit/png_writer.h"
 #include "tools/artkit/sound_files.h"
+#include "tools/artkit/tileset_export.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ int Usage() {
                "  artkit list ARCHIVE\n"
                "  artkit extract ARCHIVE (GROUP NUMBER | NAME) OUT.png\n"
                "  artkit text FOLDER FONT_INDEX TEXT OUT.png\n"
-               "  artkit sounds FOLDER\n";
+               "  artkit sounds FOLDER\n"
+               "  artkit tilesets FOLDER\n";
   return 2;
 }
 
@@ -199,6 +202,16 @@ int Sounds(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Writes the map pictures as the map editor's tilesets into FOLDER.
+int Tilesets(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  if (!WriteTilesets(args[0])) {
+    std::cerr << "artkit: cannot write the tilesets into " << args[0] << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,5 +224,6 @@ int main(int argc, char** argv) {
   if (command == "extract") return Extract(args);
   if (command == "text") return Text(args);
   if (command == "sounds") return Sounds(args);
+  if (command == "tilesets") return Tilesets(args);
   return Usage();
 }

@@ -19,13 +19,14 @@ void Chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint
   Put32(out, static_cast<uint32_t>(crc));
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
-  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) return {};
+// Colour type 2 (truecolour) for 3 channels, 6 (with alpha) for 4.
+std::vector<uint8_t> Encode(int32_t width, int32_t height, const std::vector<uint8_t>& rgb,
+                            int channels) {
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * channels)
+    return {};
   // Filter type 0 (none) before every row.
   std::vector<uint8_t> raw;
-  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  const size_t row_bytes = static_cast<size_t>(width) * channels;
   raw.reserve((row_bytes + 1) * height);
   for (int32_t y = 0; y < height; ++y) {
     raw.push_back(0);
@@ -43,18 +44,38 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
   std::vector<uint8_t> header;
   Put32(header, static_cast<uint32_t>(width));
   Put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, truecolour, deflate, no interlace
+  // 8 bits, truecolour (with alpha), deflate, no interlace
+  header.insert(header.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   Chunk(out, "IHDR", header);
   Chunk(out, "IDAT", packed);
   Chunk(out, "IEND", {});
   return out;
 }
 
-bool WritePng(const std::string& file_name, int32_t width, int32_t height,
-              const std::vector<uint8_t>& rgb) {
-  const std::vector<uint8_t> png = EncodePng(width, height, rgb);
+bool Save(const std::string& file_name, const std::vector<uint8_t>& png) {
   if (png.empty()) return false;
   std::ofstream file(file_name, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
+  return Encode(width, height, rgb, 3);
+}
+
+std::vector<uint8_t> EncodePngRgba(int32_t width, int32_t height,
+                                   const std::vector<uint8_t>& rgba) {
+  return Encode(width, height, rgba, 4);
+}
+
+bool WritePng(const std::string& file_name, int32_t width, int32_t height,
+              const std::vector<uint8_t>& rgb) {
+  return Save(file_name, EncodePng(width, height, rgb));
+}
+
+bool WritePngRgba(const std::string& file_name, int32_t width, int32_t height,
+                  const std::vector<uint8_t>& rgba) {
+  return Save(file_name, EncodePngRgba(width, height, rgba));
 }

@@ -9,3 +9,7 @@
 std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb);
 bool WritePng(const std::string& file_name, int32_t width, int32_t height,
               const std::vector<uint8_t>& rgb);
+// The same with an alpha channel (4 bytes per pixel, red first, alpha last).
+std::vector<uint8_t> EncodePngRgba(int32_t width, int32_t height, const std::vector<uint8_t>& rgba);
+bool WritePngRgba(const std::string& file_name, int32_t width, int32_t height,
+                  const std::vector<uint8_t>& rgba);
