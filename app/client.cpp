@@ -150,6 +150,9 @@ bool Client::Startup() {
     try {
       Screens->BuildScreens();
       View->Build();
+      // The map cache: a missing or damaged file is an empty cache, replaced at the next save.
+      State->MapCachePath = InFolder(Folders.UserFolder, std::string("\\") + kMapCacheFileName);
+      State->MapCache.LoadFile(State->MapCachePath);
       Input.ClearKeyState();
     } catch (...) {
       ShowFatalError(kFatalInterface);
@@ -359,6 +362,11 @@ void Client::RouteMessages() {
     ServerConnection->Incoming.push_back(
         std::make_unique<ServerMessage>(server_kind::kLostConnection, nullptr));
   }
+}
+
+void Client::UpdateWorld(int32_t frame_counter) {
+  if (State) State->AnimFrame = Loop->State.AnimFrame;
+  if (View && frame_counter % 5 == 0) View->UpdateWorld();
 }
 
 void Client::Send() {

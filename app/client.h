@@ -79,6 +79,7 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   // The server connection's steps of a pass.
   void Receive() override;
   void RouteMessages() override;
+  void UpdateWorld(int32_t frame_counter) override;
   void Send() override;
 
   // What game code asks of the client.

@@ -16,7 +16,6 @@ namespace {
 constexpr size_t kCountBytes = 2;
 constexpr size_t kEntryHeaderBytes = 5;  // map number 16, length 24
 
-// Adds (scrambling) or subtracts (unscrambling) the keystream of the content's length.
 void Scramble(std::span<uint8_t> bytes, bool undo) {
   RN_Gen keys;
   keys.Seed(static_cast<uint32_t>(bytes.size()) * kMapCacheSeedMultiplier);
@@ -64,6 +63,14 @@ std::optional<std::vector<ZO_CacheMap>> ParseEntries(std::span<const uint8_t> pl
 
 }  // namespace
 
+void ScrambleMapCache(std::span<uint8_t> bytes) {
+  Scramble(bytes, false);
+}
+
+void UnscrambleMapCache(std::span<uint8_t> bytes) {
+  Scramble(bytes, true);
+}
+
 const ZO_CacheMap* ZO_MapCache::Find(uint16_t map_id) const {
   auto it = std::find_if(Maps.begin(), Maps.end(),
                          [map_id](const ZO_CacheMap& m) { return m.MapID == map_id; });
@@ -101,7 +108,7 @@ bool ZO_MapCache::Remove(uint16_t map_id) {
 bool ZO_MapCache::LoadBytes(std::span<const uint8_t> file) {
   Maps.clear();
   std::vector<uint8_t> plain(file.begin(), file.end());
-  Scramble(plain, true);
+  UnscrambleMapCache(plain);
   std::optional<std::vector<ZO_CacheMap>> maps = ParseEntries(plain);
   if (!maps) return false;
   Maps = std::move(*maps);
@@ -136,7 +143,7 @@ std::vector<uint8_t> ZO_MapCache::SaveBytes() const {
     WriteLittle(out, map.Length(), 3);
     out.insert(out.end(), map.Data.begin(), map.Data.end());
   }
-  Scramble(out, false);
+  ScrambleMapCache(out);
   return out;
 }
 

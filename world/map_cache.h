@@ -58,6 +58,11 @@ class ZO_MapCache {
   std::vector<ZO_CacheMap> Maps;
 };
 
+// The file's keystream, keyed on the content's length: added when saving, taken off when
+// loading.
+void ScrambleMapCache(std::span<uint8_t> bytes);
+void UnscrambleMapCache(std::span<uint8_t> bytes);
+
 // The map held in the cache under that number. A cached map that does not unpack is dropped
 // from the cache, so the next map check asks the server for it again; none then, and none
 // for a map the cache lacks.

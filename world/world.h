@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "protocol/field_codecs.h"
+#include "world/map.h"
+#include "world/map_cache.h"
 #include "world/player_state.h"
 
 // What the screen tint and tile overlay messages set; the game view reads them.
@@ -31,4 +33,31 @@ class World {
   bool InGame = false;
   PlayerValues Player;
   std::optional<MainCharacter> MainChar;
+
+  // Every map ever received, and where it is kept between runs.
+  ZO_MapCache MapCache;
+  std::string MapCachePath;
+  // The map being shown and its number (-1 before the first).
+  std::unique_ptr<ZO_Map> CurrentMap;
+  int32_t CurrentMapID = -1;
+  // Nothing of the world is drawn between asking for map data and its arrival.
+  bool GroundReady = false;
+  bool ObjectsReady = false;
+  // The keyboard cannot start a walk between a placement and the server's go-ahead.
+  bool WalkFrozen = false;
+  // The tile under the mouse (-1 for none) and the screen corner of its image.
+  int32_t MapSelX = -1, MapSelY = -1;
+  int32_t MapSelScreenX = 0, MapSelScreenY = 0;
+  // The frame of animated ground and wall pictures, 0..3.
+  int32_t AnimFrame = 0;
+  // When the last door request left, for its one-second throttle.
+  std::optional<uint64_t> LastDoorRequest;
+
+  // A fresh map from the cache entry of that number (an empty map while the cache lacks it or
+  // it does not decode); the main character keeps its coordinates.
+  void EnterCachedMap(uint16_t map_id);
+  // Both passes may draw again.
+  void SetWorldReady(bool ready) { GroundReady = ObjectsReady = ready; }
+  // Leaving the game: the map and the player go; the cache stays.
+  void Clear();
 };

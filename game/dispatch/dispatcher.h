@@ -97,6 +97,13 @@ bool NewMail(TDispatcher&, ServerMessage&);
 bool ServerText(TDispatcher&, ServerMessage&);
 bool Warning(TDispatcher&, ServerMessage&);
 bool AreaEntered(TDispatcher&, ServerMessage&);
+// Maps: the check, the data, the placement, the go-ahead, doors and level gates.
+bool MapCheck(TDispatcher&, ServerMessage&);
+bool MapData(TDispatcher&, ServerMessage&);
+bool Placement(TDispatcher&, ServerMessage&);
+bool MapGoAhead(TDispatcher&, ServerMessage&);
+bool DoorOpens(TDispatcher&, ServerMessage&);
+bool EntranceNeedsLevel(TDispatcher&, ServerMessage&);
 // The screen: tile overlay, NPC id width, tint.
 bool TileOverlay(TDispatcher&, ServerMessage&);
 bool NpcIdWidth(TDispatcher&, ServerMessage&);

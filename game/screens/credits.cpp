@@ -32,7 +32,8 @@ void StartScreens::BuildCredits() {
        {"The art kit", "Liberation and DejaVu typefaces", "Community artists",
         "Playtesters' sketches", "Map makers"}},
       {"Music", 285, {"The title tune", "General MIDI sound font makers", "Composers to come"}},
-      {"Original Staff", 365, {"Founders", "Moderators", "Guides", "Testers"}},
+      // The short names go left: the second column starts only 70 pixels further right.
+      {"Original Staff", 365, {"Guides", "Founders", "Testers", "Moderators"}},
   };
   for (const Section& section : sections) {
     add(new ZO_TextLabel(kLeft, section.Y, 4, section.Heading, 0xFFFFFF, 0));

@@ -7,11 +7,14 @@
 #include "library/date_time.h"
 #include "library/frame_buffer.h"
 #include "library/log.h"
+#include "platform/platform.h"
 #include "protocol/kinds.h"
+#include "protocol/map_messages.h"
 #include "protocol/server_connection.h"
 #include "protocol/welcome.h"
 #include "ui/chat_log.h"
 #include "ui/chat_window.h"
+#include "ui/dialogs.h"
 #include "ui/labels.h"
 #include "ui/pictures.h"
 #include "ui/toolkit.h"
@@ -26,6 +29,10 @@ constexpr uint8_t kGuildTabTranslucency = 100;
 // Rows of the world area the tints change.
 constexpr int32_t kTintTop = 10;
 constexpr int32_t kTintBottom = 309;
+// Clicks below this line are not on the world.
+constexpr int32_t kWorldAreaBottom = 315;
+// Door requests closer together than this are dropped.
+constexpr uint64_t kDoorRequestGapMs = 1000;
 
 uint8_t Clamp(int32_t value) {
   return static_cast<uint8_t>(std::clamp(value, 0, 255));
@@ -109,6 +116,9 @@ void GameScreen::Enter(const WelcomeMessage& w) {
   player.EnteredAt = static_cast<uint32_t>(NowUTC().Total);
   player.Hotkeys = w.Hotkeys;
   player.News = w.News;
+  world.EnterCachedMap(w.Map);
+  world.SetWorldReady(true);
+  world.WalkFrozen = false;
   world.InGame = true;
 
   Game.Connection.SendMessage(client_kind::kReady, nullptr);
@@ -129,16 +139,11 @@ void GameScreen::Enter(const WelcomeMessage& w) {
 }
 
 void GameScreen::Leave() {
-  World& world = Game.State;
-  world.InGame = false;
-  world.MainChar.reset();
-  world.Player = PlayerValues{};
+  Game.State.Clear();
   Game.Chat = nullptr;
   if (Root != nullptr) Root->Hide();
   RequestRedraw();
 }
-
-void GameScreen::RenderWorld() {}
 
 void GameScreen::ApplyTints() {
   const ScreenEffects& effects = Game.State.Effects;
@@ -166,4 +171,37 @@ void GameScreen::ApplyTints() {
   }
 }
 
-void GameScreen::HandleMouse(const MouseEvent&) {}
+void GameScreen::PlaceMainCharacter() {
+  RequestRedraw();
+}
+
+void GameScreen::UpdateWorld() {
+  World& world = Game.State;
+  if (!world.CurrentMap) return;
+  for (int32_t sound : world.CurrentMap->CloseExpiredDoors(Game.Clock.NowMs())) {
+    Game.Interface.PlaySound(sound);
+  }
+}
+
+void GameScreen::HandleMouse(const MouseEvent& event) {
+  World& world = Game.State;
+  if (event.Kind != kMouseDown || Game.Interface.ModalControl != nullptr) return;
+  if (event.Y >= kWorldAreaBottom || world.MapSelX < 0 || !world.CurrentMap) return;
+  const ZO_Map_Tile* tile = world.CurrentMap->Tile(world.MapSelX, world.MapSelY);
+  if (tile == nullptr || !tile->Interactive || Game.Interface.InteractionWindowCount != 0) return;
+  if (tile->SignText) {
+    ShowNotice(*tile->SignText, "Information Board");
+  } else {
+    RequestDoor(world.MapSelX, world.MapSelY);
+  }
+}
+
+void GameScreen::RequestDoor(int32_t x, int32_t y) {
+  World& world = Game.State;
+  const uint64_t now = Game.Clock.NowMs();
+  if (world.LastDoorRequest && now - *world.LastDoorRequest <= kDoorRequestGapMs) return;
+  world.LastDoorRequest = now;
+  auto payload = DoorKnockPayload({static_cast<uint16_t>(world.CurrentMapID),
+                                   static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+  if (payload) Game.Connection.SendMessage(client_kind::kOpenDoor, std::move(payload));
+}

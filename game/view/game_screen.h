@@ -33,8 +33,14 @@ class GameScreen {
   // One redraw of the world area, before the controls; then the tints of the world area.
   void RenderWorld();
   void ApplyTints();
-  // A mouse event no control took.
+  // A mouse event no control took: a sign's text, a door knock.
   void HandleMouse(const MouseEvent& event);
+  // The main character stands where the world says (after a placement or new map data).
+  void PlaceMainCharacter();
+  // Every fifth pass: doors open long enough close.
+  void UpdateWorld();
+  // Asks the server to open the door at (x, y); at most one request a second.
+  void RequestDoor(int32_t x, int32_t y);
 
   GameContext& Game;
   ZO_BlankLabel* Root = nullptr;

@@ -157,8 +157,8 @@ class MapReader {
   uint8_t Direction(const json* value, const std::string& field) const;
   void BuildTiles();
   void CheckStandingPlaces() const;
-  // The tileset kind and tile id of a gid.
-  std::pair<SetKind, uint32_t> Resolve(uint64_t gid, const std::string& field) const;
+  // The tileset kind and tile id of a gid; none below the first tileset.
+  std::optional<std::pair<SetKind, uint32_t>> Resolve(uint64_t gid) const;
   std::string CellField(uint32_t layer, uint32_t cell) const {
     return tile_layers_[layer].Path + ".data[" + std::to_string(cell) + "]";
   }
@@ -365,12 +365,12 @@ void MapReader::AddTileLayer(const json& layer, const std::string& path) {
   tile_layers_.push_back(t);
 }
 
-std::pair<SetKind, uint32_t> MapReader::Resolve(uint64_t gid, const std::string& field) const {
+std::optional<std::pair<SetKind, uint32_t>> MapReader::Resolve(uint64_t gid) const {
   const TileSetRef* set = nullptr;
   for (const TileSetRef& s : sets_)
     if (s.FirstGid <= gid) set = &s;
-  if (set == nullptr) Fail(field, "gid " + std::to_string(gid) + " belongs to no tileset");
-  return {set->Kind, static_cast<uint32_t>(gid - set->FirstGid)};
+  if (set == nullptr) return std::nullopt;
+  return std::make_pair(set->Kind, static_cast<uint32_t>(gid - set->FirstGid));
 }
 
 void MapReader::ReadTileLayer(uint32_t index) {
@@ -392,46 +392,49 @@ void MapReader::ReadTileLayer(uint32_t index) {
                                std::to_string(width_) + " = " + std::to_string(cells));
   for (uint32_t cell = 0; cell < cells; ++cell) {
     const json& value = data[cell];
-    const std::string field = t.Path + ".data[" + std::to_string(cell) + "]";
+    // Built only for an error: a large map has millions of cells.
+    const auto field = [&] { return t.Path + ".data[" + std::to_string(cell) + "]"; };
     if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() == 0))
-      Fail(field, "a gid must be a whole number, 0 or more");
+      Fail(field(), "a gid must be a whole number, 0 or more");
     const uint64_t gid = value.get<uint64_t>();
     const uint32_t tile = GameTile(cell);
-    const std::string where = " on tile " + Pos(tile % width_, tile / width_);
+    const auto where = [&] { return " on tile " + Pos(tile % width_, tile / width_); };
     if (gid == 0) {
-      if (t.Kind == SetKind::kGround) Fail(field, "no ground" + where);
+      if (t.Kind == SetKind::kGround) Fail(field(), "no ground" + where());
       continue;
     }
     if ((gid & kFlipBits) != 0 || gid > 0xFFFFFFFFu)
-      Fail(field, "a flipped or turned tile" + where + ": the game draws tiles as they are");
-    const auto [kind, id] = Resolve(gid, field);
+      Fail(field(), "a flipped or turned tile" + where() + ": the game draws tiles as they are");
+    const auto resolved = Resolve(gid);
+    if (!resolved) Fail(field(), "gid " + std::to_string(gid) + " belongs to no tileset");
+    const auto [kind, id] = *resolved;
     if (kind != t.Kind)
-      Fail(field, std::string("a ") + KindName(kind) + " tile in a " + KindName(t.Kind) + " layer" +
-                      where);
+      Fail(field(), std::string("a ") + KindName(kind) + " tile in a " + KindName(t.Kind) +
+                        " layer" + where());
     switch (kind) {
       case SetKind::kGround:
         if (id >= kGroundSetSize)
-          Fail(field, "ground " + std::to_string(id) + " is past the ground set (" +
-                          std::to_string(kGroundSetSize) + ")" + where);
+          Fail(field(), "ground " + std::to_string(id) + " is past the ground set (" +
+                            std::to_string(kGroundSetSize) + ")" + where());
         ground_[tile] = static_cast<uint16_t>(id);
         break;
       case SetKind::kScenery:
         if (id > kMaxSceneryGraphic)
-          Fail(field, "scenery " + std::to_string(id) + " has no object code (at most " +
-                          std::to_string(kMaxSceneryGraphic) + ")" + where);
+          Fail(field(), "scenery " + std::to_string(id) + " has no object code (at most " +
+                            std::to_string(kMaxSceneryGraphic) + ")" + where());
         placed_.push_back({tile, static_cast<uint16_t>(id + 1), index, cell});
         break;
       case SetKind::kWalls:
         if (id > kMaxWallGraphic)
-          Fail(field, "wall " + std::to_string(id) + " has no object code (at most " +
-                          std::to_string(kMaxWallGraphic) + ")" + where);
+          Fail(field(), "wall " + std::to_string(id) + " has no object code (at most " +
+                            std::to_string(kMaxWallGraphic) + ")" + where());
         placed_.push_back({tile, static_cast<uint16_t>(id + kFirstWallCode), index, cell});
         break;
       case SetKind::kFlags:
-        if (id >= kFlagTiles) Fail(field, "flag tile " + std::to_string(id) + " is not a marker");
+        if (id >= kFlagTiles) Fail(field(), "flag tile " + std::to_string(id) + " is not a marker");
         if ((t.Flag == kBlocked && (flags_[tile] & kOpened) != 0) ||
             (t.Flag == kOpened && (flags_[tile] & kBlocked) != 0))
-          Fail(field, "tile both blocked and walkable" + where);
+          Fail(field(), "tile both blocked and walkable" + where());
         flags_[tile] |= t.Flag;
         break;
     }
@@ -449,6 +452,8 @@ void MapReader::ReadObjectLayer(const json& layer, const std::string& path) {
 
 void MapReader::ReadObject(const json& object, const std::string& path) {
   if (!object.is_object()) Fail(path, "must be an object");
+  // A template keeps the object's type and properties in a file of its own.
+  if (object.contains("template")) Fail(path + ".template", "detach the object from its template");
   // Saved as "type", or as "class" by editor versions 1.9 and 1.10.
   std::string type;
   for (const char* key : {"type", "class"}) {
@@ -634,12 +639,16 @@ void MapReader::CheckStandingPlaces() const {
   }
 }
 
-// "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." without
-// its prefix.
+// "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." and
+// "[json.exception.out_of_range.406] number overflow ..." without their prefixes.
 std::string ParseErrorText(const std::string& what) {
   const size_t column = what.find("column ");
-  const size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  if (column != std::string::npos) {
+    const size_t colon = what.find(": ", column);
+    if (colon != std::string::npos) return what.substr(colon + 2);
+  }
+  const size_t bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
 }  // namespace
@@ -657,8 +666,16 @@ MapFile ReadMapFile(const std::string& file_name, std::string_view text) {
     throw ContentFailure{{file_name,
                           "line " + std::to_string(line) + ", column " + std::to_string(column),
                           "not JSON: " + ParseErrorText(e.what())}};
+  } catch (const json::exception& e) {  // a number too large for a double, ...
+    throw ContentFailure{{file_name, "", "not JSON: " + ParseErrorText(e.what())}};
   }
-  MapFile out = MapReader(file_name, root).Read();
+  MapFile out;
+  try {
+    out = MapReader(file_name, root).Read();
+  } catch (const json::exception& e) {
+    // The reader checks every type before it takes a value; this is its safety net.
+    throw ContentFailure{{file_name, "", ParseErrorText(e.what())}};
+  }
   const size_t dot = file_name.rfind('.');
   out.Map.Name = file_name.substr(0, dot);
   return out;

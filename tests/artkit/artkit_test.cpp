@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,6 +139,62 @@ TEST_F(Artkit, TextDrawsInTheRequestedColourOnly) {
       }
     }
     EXPECT_GT(white, 4 * 8) << kFontNames[font];
+  }
+}
+
+TEST(FontSizes, EachFontIsItsNamedPointSizeOnA96DpiScreen) {
+  for (int32_t font = 0; font < kFontCount; ++font) {
+    const std::string name = kFontNames[font];
+    const int32_t points = std::stoi(name.substr(name.find_first_of("0123456789")));
+    const double pixels = points * 96.0 / 72.0;
+    EXPECT_LE(std::abs(FontPixelSize(font) - pixels), 0.5) << name;
+  }
+}
+
+TEST_F(Artkit, SmallTextIsBigEnoughForTheLayouts) {
+  TGraphicsArchives archives;
+  ASSERT_EQ(Index(archives), kArchiveOk);
+  // Chat lines lie 14 pixels apart and edit fields are 20 high, made for this font.
+  EXPECT_GE(archives.GetGlyph(0, 'A')->Width, 7);
+  EXPECT_GE(TextHeight(*archives.FontGlyphs, 0, "A"), 13);
+  EXPECT_GE(archives.GetGlyph(13, 'A')->Width, 6);
+}
+
+// Which columns of a drawn text hold ink.
+std::vector<bool> InkColumns(TGraphicsArchives& archives, int32_t font, const std::string& text) {
+  constexpr uint32_t kInk = 0xFFFFFF;
+  const int32_t width = TextWidth(*archives.FontGlyphs, font, text);
+  const int32_t height = TextHeight(*archives.FontGlyphs, font, text);
+  TCanvasPort port(0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height), nullptr);
+  DrawText(*archives.FontGlyphs, &port, 0, 0, font, text, kInk, 0);
+  std::vector<bool> ink(static_cast<size_t>(width), false);
+  for (int32_t x = 0; x < width; ++x)
+    for (int32_t y = 0; y < height; ++y) ink[x] = ink[x] || port.Surface->GetPixel(x, y) == kInk;
+  return ink;
+}
+
+TEST_F(Artkit, LettersOfAWordNeverPartAsFarAsASpace) {
+  TGraphicsArchives archives;
+  ASSERT_EQ(Index(archives), kArchiveOk);
+  for (int32_t font : {13, 0, 6, 1, 2, 3}) {
+    const int32_t space = archives.GetGlyph(font, ' ')->Width;
+    for (const std::string word : {"Mira", "Login", "illicit", "Wyatt", "fjord", "Hallo"}) {
+      const std::vector<bool> ink = InkColumns(archives, font, word);
+      int32_t run = 0, widest = 0;
+      bool inside = false;
+      for (bool column : ink) {
+        if (column) {
+          if (inside) widest = std::max(widest, run);
+          inside = true;
+          run = 0;
+        } else {
+          ++run;
+        }
+      }
+      ASSERT_TRUE(inside) << kFontNames[font] << " " << word;
+      // A gap as wide as a blank would read as two words.
+      EXPECT_LT(widest, space) << kFontNames[font] << " " << word;
+    }
   }
 }
 

@@ -49,7 +49,7 @@ Rect At(int32_t dy, int32_t left, int32_t top, int32_t right, int32_t bottom, Lo
 
 constexpr int32_t kButtonW = 91, kButtonH = 29;  // dialog buttons of the strip 1/16
 constexpr int32_t kScrollW = 16;                 // vertical scroll bars
-constexpr int32_t kTextH = 10;                   // font 0
+constexpr int32_t kTextH = 13;                   // font 0
 constexpr int32_t kSlotW = 64, kSlotH = 32;      // slot background (ground graphic 1)
 
 Rect Button(int32_t x, int32_t y, int32_t dy, const char* note) {

@@ -52,7 +52,7 @@ class DispatcherTest : public ScreensTest {
 
 TEST_F(DispatcherTest, KindsOfLaterFeaturesAreListedAndEveryKindSurvivesAnyScreen) {
   const std::vector<uint8_t> deferred = DeferredKinds();
-  EXPECT_EQ(deferred.size(), 89u);
+  EXPECT_EQ(deferred.size(), 83u);
   for (uint8_t kind : {1, 2, 3, 4, 10, 17, 18, 24, 25, 43, 50, 73, 95, 121}) {
     EXPECT_EQ(std::count(deferred.begin(), deferred.end(), kind), 0) << int(kind);
   }

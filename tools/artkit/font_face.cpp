@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 
@@ -45,11 +46,44 @@ int32_t TFontFace::Descent() const {
   return static_cast<int32_t>((-handles_->face->size->metrics.descender + 63) >> 6);
 }
 
-bool TFontFace::Render(uint32_t code_point, bool mono, RenderedGlyph& out) {
+namespace {
+
+FT_Int32 LoadFlags(Hinting hinting) {
+  switch (hinting) {
+    case Hinting::kNative:
+      return FT_LOAD_TARGET_NORMAL;
+    case Hinting::kMono:
+      return FT_LOAD_TARGET_MONO;
+    case Hinting::kAutoLight:
+      return FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
+  }
+  return FT_LOAD_TARGET_NORMAL;
+}
+
+FT_Render_Mode RenderMode(Hinting hinting) {
+  switch (hinting) {
+    case Hinting::kMono:
+      return FT_RENDER_MODE_MONO;
+    case Hinting::kAutoLight:
+      return FT_RENDER_MODE_LIGHT;
+    case Hinting::kNative:
+      break;
+  }
+  return FT_RENDER_MODE_NORMAL;
+}
+
+}  // namespace
+
+bool TFontFace::Render(uint32_t code_point, Hinting hinting, RenderedGlyph& out, int32_t widen) {
   FT_Face face = handles_->face;
   const FT_UInt index = code_point == 0 ? 0 : FT_Get_Char_Index(face, code_point);
-  const FT_Int32 flags = FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-  if (FT_Load_Glyph(face, index, flags) != 0) return false;
+  if (FT_Load_Glyph(face, index, LoadFlags(hinting)) != 0) return false;
+  // The widening comes after hinting, so the advance stays the hinted one.
+  if (widen != 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+      FT_Outline_EmboldenXY(&face->glyph->outline, widen, 0) != 0) {
+    return false;
+  }
+  if (FT_Render_Glyph(face->glyph, RenderMode(hinting)) != 0) return false;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   out.Advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
@@ -77,7 +111,8 @@ int32_t TFontFace::TextWidth(std::string_view text) {
   int32_t width = 0;
   RenderedGlyph glyph;
   for (char ch : text) {
-    if (Render(Cp1252ToUnicode(static_cast<uint8_t>(ch)), false, glyph)) width += glyph.Advance;
+    if (Render(Cp1252ToUnicode(static_cast<uint8_t>(ch)), Hinting::kNative, glyph))
+      width += glyph.Advance;
   }
   return width;
 }
@@ -86,7 +121,7 @@ void TFontFace::DrawText(TArtCanvas& canvas, int32_t x, int32_t baseline, std::s
                          Rgb colour) {
   RenderedGlyph glyph;
   for (char ch : text) {
-    if (!Render(Cp1252ToUnicode(static_cast<uint8_t>(ch)), false, glyph)) continue;
+    if (!Render(Cp1252ToUnicode(static_cast<uint8_t>(ch)), Hinting::kNative, glyph)) continue;
     for (int32_t j = 0; j < glyph.Rows; ++j) {
       for (int32_t i = 0; i < glyph.Width; ++i) {
         const uint8_t a = glyph.Coverage[static_cast<size_t>(j) * glyph.Width + i];

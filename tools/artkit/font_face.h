@@ -19,6 +19,13 @@ struct RenderedGlyph {
   std::vector<uint8_t> Coverage;
 };
 
+// How outlines are fitted to the pixel grid before rendering.
+enum class Hinting {
+  kNative,     // the face's own instructions, grey coverage
+  kMono,       // the face's own instructions for one-bit output
+  kAutoLight,  // FreeType's autohinter, vertical only, grey coverage
+};
+
 // One FreeType face at one pixel size.
 class TFontFace {
  public:
@@ -34,9 +41,10 @@ class TFontFace {
   int32_t Ascent() const;
   int32_t Descent() const;
 
-  // Monochrome (hinted for crisp small text) or anti-aliased. Code point 0 gives the face's
-  // missing-character box.
-  bool Render(uint32_t code_point, bool mono, RenderedGlyph& out);
+  // Code point 0 gives the face's missing-character box. `widen` grows the outline to the
+  // right by that many 64ths of a pixel without changing the advance, which is rounded to
+  // whole pixels here, once per glyph.
+  bool Render(uint32_t code_point, Hinting hinting, RenderedGlyph& out, int32_t widen = 0);
 
   // Width of a Windows-1252 text in pixels.
   int32_t TextWidth(std::string_view text);

@@ -116,7 +116,7 @@ void TextCrisp(TArtCanvas& c, TFontFace& face, int32_t x, int32_t baseline, std:
                Rgb colour) {
   RenderedGlyph glyph;
   for (char ch : text) {
-    if (!face.Render(Cp1252ToUnicode(static_cast<uint8_t>(ch)), true, glyph)) continue;
+    if (!face.Render(Cp1252ToUnicode(static_cast<uint8_t>(ch)), Hinting::kMono, glyph)) continue;
     for (int32_t j = 0; j < glyph.Rows; ++j)
       for (int32_t i = 0; i < glyph.Width; ++i)
         if (glyph.Coverage[static_cast<size_t>(j) * glyph.Width + i] != 0)

@@ -84,17 +84,19 @@ TArtCanvas LargeStrip(TFontFace& face) {
 }
 
 // A character slot 1/12, drawn opaque at (330, 40 + 124 k): a frame for the preview on the
-// left, a name plate, and room for the two buttons at (160, 55) and (160, 84).
+// left, a name plate, and room for the two buttons at (160, 55) and (160, 84). The level
+// number is written in font 0 at (30, 100), so the frame reaches below its baseline at 110
+// and the caption "Lv" stands on that baseline.
 TArtCanvas CharacterSlot(TFontFace& face) {
   TArtCanvas c = Panel(300, 118, 0, 12);
-  Slot(c, 10, 8, 110, 102);
-  for (int32_t y = 9; y < 109; ++y) {
+  Slot(c, 10, 8, 110, 106);
+  for (int32_t y = 9; y < 113; ++y) {
     for (int32_t x = 11; x < 119; ++x) c.Set(x, y, Mix({30, 36, 44}, {58, 62, 48}, (y - 9) * 2));
   }
   c.FillEllipse(65, 96, 34, 7, {44, 50, 38});
   Slot(c, 140, 18, 132, 30);
   face.SetPixelSize(11);
-  face.DrawText(c, 16, 108, "Lv", {200, 185, 150});
+  face.DrawText(c, 16, 110, "Lv", {200, 185, 150});
   return c;
 }
 

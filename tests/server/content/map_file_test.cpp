@@ -236,6 +236,8 @@ TEST_P(BrokenMap, NamesTheFileAndTheField) {
 const BrokenCase kBrokenCases[] = {
     {"BadJson", [](Fixture& f) { f.ATextOverride = "{\"type\": \"map\",\n \"width\": }"; }, "a.tmj",
      "line 2, column 11", "not JSON"},
+    {"NumberTooLarge", [](Fixture& f) { f.ATextOverride = "{\"width\": 1e999}"; }, "a.tmj", "",
+     "number overflow"},
     {"NoGroundLayer", [](Fixture& f) { f.A["layers"].erase(0); }, "a.tmj", "layers",
      "no tile layer named \"ground\""},
     {"LayerSizeDiffers",
@@ -305,6 +307,8 @@ const BrokenCase kBrokenCases[] = {
        f.AObject(3)["y"] = 4 * 32 + 16;
      },
      "a.tmj", "layers[5].objects[3]", "(4, 3), which is not walkable"},
+    {"ObjectFromATemplate", [](Fixture& f) { f.AObject(1)["template"] = "start.tx"; }, "a.tmj",
+     "layers[5].objects[1].template", "detach"},
     {"ObjectOutsideTheMap", [](Fixture& f) { f.AObject(1)["x"] = 4 * 32; }, "a.tmj",
      "layers[5].objects[1].x", "outside the map"},
     {"SignTooLong",

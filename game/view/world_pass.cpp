@@ -1,0 +1,182 @@
+// The world's drawing: the ground with the tile under the mouse, the map's objects with the
+// overlay redraw, and the signs' ground again, in the order the passes must keep so that
+// objects stand in front of what is behind them.
+
+#include <cstdlib>
+
+#include "game/view/game_screen.h"
+#include "library/frame_buffer.h"
+#include "library/sprite.h"
+#include "library/sprite_bitmap.h"
+#include "ui/toolkit.h"
+#include "world/character_renderer.h"
+#include "world/map_projection.h"
+#include "world/picture_tables.h"
+#include "world/world.h"
+
+namespace {
+
+// The tile scans of the object passes reach this far around the main character.
+constexpr int32_t kObjectScan = 20;
+constexpr int32_t kSignScan = 12;
+constexpr uint32_t kSelectionColour = 0x40E0FF;
+
+bool IsTallScenery(int32_t graphic) {
+  return graphic == 460 || (graphic >= 561 && graphic <= 564);
+}
+
+TSpriteBitmap* FrameOf(const ZO_TilePicture* picture, int32_t anim_frame) {
+  if (picture == nullptr) return nullptr;
+  return picture->Frames[picture->Animated ? static_cast<size_t>(anim_frame & 3) : 0];
+}
+
+// The outline of the selected tile's diamond: the ground art has no cursor picture of its own.
+void DrawSelection(TDrawingInterface& surface, ScreenPoint corner) {
+  for (int32_t i = 0; i < kTileImageWidth / 2; ++i) {
+    const int32_t dy = i / 2;
+    const int32_t mid = kTileImageHeight / 2;
+    const int32_t left = corner.X + i, right = corner.X + kTileImageWidth - 1 - i;
+    for (int32_t x : {left, right}) {
+      surface.SetPixel(x, corner.Y + mid - 1 - dy, kSelectionColour);
+      surface.SetPixel(x, corner.Y + mid + dy, kSelectionColour);
+    }
+  }
+}
+
+class WorldPainter {
+ public:
+  WorldPainter(GameContext& game, World& world, const ZO_Camera& camera)
+      : game_(game),
+        world_(world),
+        map_(*world.CurrentMap),
+        camera_(camera),
+        sprite_(game.Interface.Screen) {}
+
+  void Ground() {
+    const int32_t old_x = world_.MapSelX, old_y = world_.MapSelY;
+    world_.MapSelX = world_.MapSelY = -1;
+    const int32_t mouse_x = game_.Interface.MouseX(), mouse_y = game_.Interface.MouseY();
+    ForEachGroundCell(camera_, [&](const GroundCell& cell) {
+      const ZO_Map_Tile* tile = map_.Tile(cell.TileX, cell.TileY);
+      if (tile == nullptr) return;
+      if (!DrawGround(*tile, cell.Corner, cell.FirstLattice)) return;
+      const int32_t ix = mouse_x - cell.Corner.X, iy = mouse_y - cell.Corner.Y;
+      if (mouse_y < kWorldAreaHeight && ix >= 0 && iy >= 0 && ix < sprite_.Width &&
+          iy < sprite_.Height && sprite_.GetPixel(ix, iy) != 0) {
+        world_.MapSelX = cell.TileX;
+        world_.MapSelY = cell.TileY;
+        world_.MapSelScreenX = cell.Corner.X;
+        world_.MapSelScreenY = cell.Corner.Y;
+      }
+    });
+    if (world_.MapSelX != -1 && game_.Interface.Screen != nullptr) {
+      DrawSelection(*game_.Interface.Screen->Surface, {world_.MapSelScreenX, world_.MapSelScreenY});
+    }
+    if (world_.MapSelX != old_x || world_.MapSelY != old_y) RequestRedraw();
+  }
+
+  void Objects() {
+    for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
+      for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
+        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
+        const ZO_Map_Tile* tile = map_.Tile(x, y);
+        if (tile == nullptr) continue;
+        const ScreenPoint corner = TileCorner(camera_, x, y);
+        for (const ZO_Object* object : tile->Objects) DrawObject(*object, corner);
+        if (world_.MainChar && world_.MainChar->X == x && world_.MainChar->Y == y) {
+          DrawMainCharacter(corner);
+        }
+        const OverlayRedraws redraws = OverlayRedrawsAfter(map_, camera_, x, y);
+        for (int32_t i = 0; i < redraws.Count; ++i) {
+          const GroundCell& cell = redraws.Cells[static_cast<size_t>(i)];
+          if (const ZO_Map_Tile* again = map_.Tile(cell.TileX, cell.TileY)) {
+            DrawGround(*again, cell.Corner, false);
+          }
+        }
+      }
+    }
+    for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
+      for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
+        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
+        const ZO_Map_Tile* tile = map_.Tile(x, y);
+        if (tile == nullptr) continue;
+        for (const ZO_Object* object : tile->Objects) {
+          if (object->Type != OT_SCENERY) continue;
+          const auto* scenery = static_cast<const ZO_SceneryObject*>(object);
+          if (IsTallScenery(scenery->Graphic)) DrawObject(*object, TileCorner(camera_, x, y));
+        }
+      }
+    }
+  }
+
+  void Signs() {
+    for (int32_t dy = -kSignScan; dy <= kSignScan; ++dy) {
+      for (int32_t dx = -kSignScan; dx <= kSignScan; ++dx) {
+        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
+        const ZO_Map_Tile* tile = map_.Tile(x, y);
+        if (tile != nullptr && tile->Overlay && tile->SignText && InGroundLattice(camera_, x, y)) {
+          DrawGround(*tile, TileCorner(camera_, x, y), false);
+        }
+      }
+    }
+  }
+
+ private:
+  // Draws the tile's ground at the corner; false when it has no picture.
+  bool DrawGround(const ZO_Map_Tile& tile, ScreenPoint corner, bool opaque) {
+    const TPictureTables* pictures = game_.Pictures;
+    TSpriteBitmap* picture =
+        pictures ? FrameOf(pictures->GroundTiles(tile.Ground), world_.AnimFrame) : nullptr;
+    if (picture == nullptr) return false;
+    sprite_.SetBitmap(picture, false);
+    sprite_.Opaque = opaque;
+    sprite_.Draw(corner.X, corner.Y);
+    sprite_.Opaque = false;
+    return true;
+  }
+
+  void DrawObject(const ZO_Object& object, ScreenPoint corner) {
+    const TPictureTables* pictures = game_.Pictures;
+    if (pictures == nullptr) return;
+    if (object.Type == OT_SCENERY) {
+      const auto& scenery = static_cast<const ZO_SceneryObject&>(object);
+      TSpriteBitmap* picture = pictures->SceneryObjects(scenery.Graphic);
+      if (picture == nullptr) return;
+      sprite_.SetBitmap(picture, false);
+      const ScreenPoint at = SceneryTopLeft(corner, sprite_.Width, sprite_.Height);
+      sprite_.Draw(at.X, at.Y);
+    } else if (object.Type == OT_WALL) {
+      const auto& wall = static_cast<const ZO_WallPart&>(object);
+      TSpriteBitmap* picture = FrameOf(pictures->WallPartSprites(wall.Graphic), world_.AnimFrame);
+      if (picture == nullptr) return;
+      sprite_.SetBitmap(picture, false);
+      const ScreenPoint at = WallTopLeft(corner, wall.Graphic, sprite_.Height);
+      sprite_.Draw(at.X, at.Y);
+    }
+  }
+
+  void DrawMainCharacter(ScreenPoint corner) {
+    CharacterArt art;
+    art.Port = game_.Interface.Screen;
+    art.Pictures = game_.Pictures;
+    CharacterRenderer(art, corner.X, corner.Y, world_.MainChar->Look, nullptr);
+  }
+
+  GameContext& game_;
+  World& world_;
+  const ZO_Map& map_;
+  ZO_Camera camera_;
+  TSprite sprite_;
+};
+
+}  // namespace
+
+void GameScreen::RenderWorld() {
+  World& world = Game.State;
+  if (!world.CurrentMap || !world.MainChar || Game.Interface.Screen == nullptr) return;
+  const ZO_Camera camera = CameraFor(world.MainChar->X, world.MainChar->Y, 0, 0);
+  WorldPainter painter(Game, world, camera);
+  if (world.GroundReady) painter.Ground();
+  if (world.ObjectsReady) painter.Objects();
+  if (world.GroundReady) painter.Signs();
+}
