@@ -70,16 +70,7 @@ TEST_F(DispatcherTest, KindsOfLaterFeaturesAreListedAndEveryKindSurvivesAnyScree
   EXPECT_GT(client->Malformed->Count, 0u);
   // What opened can be closed, and leaves the client on the start screen with nothing modal:
   // without a connection none of it may move the client elsewhere.
-  for (int i = 0; i < 100 && OpenNotice() != nullptr; ++i) {
-    ZO_NoticeWindow* notice = OpenNotice();
-    for (auto* node = notice->Window->Children->First; node != nullptr && node->Data != nullptr;
-         node = node->Next) {
-      if (dynamic_cast<ZO_Button*>(node->Data) != nullptr) {
-        ClickCentre(node->Data);
-        break;
-      }
-    }
-  }
+  for (int i = 0; i < 100 && OpenNotice() != nullptr; ++i) ClickNoticeButton();
   EXPECT_EQ(OpenNotice(), nullptr);
   EXPECT_TRUE(Screens().Start.Root->Visible);
   EXPECT_FALSE(Screens().Characters.Panel->Visible);

@@ -59,14 +59,7 @@ class EndToEndWorldTest : public ScreensTest {
   }
 
   void LogInAndEnter() {
-    ClickCentre(Screens().Start.Buttons[1]);
-    ASSERT_TRUE(PassUntil([&] { return Screens().Login.Standard->Visible; }));
-    Type("alice");
-    ClickCentre(Screens().Login.Password);
-    Type("secret1");
-    PressKey(13);
-    ASSERT_TRUE(PassUntil([&] { return Screens().CharacterScreenVisible(); }));
-    ClickCentre(Screens().Characters.Slots[0].Login);
+    LogInAndChoose();
     ASSERT_TRUE(PassUntil([&] { return client->View->Visible(); }));
     // The placement and the go-ahead follow the map check.
     ASSERT_TRUE(PassUntil([&] { return received.count(client_kind::kMapGoAheadAck) == 1; }, 600));

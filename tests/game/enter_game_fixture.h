@@ -41,17 +41,6 @@ class EnterGameTest : public ScreensTest {
     welcome.News = {{true, "The well is open again."}};
   }
 
-  void LogInAndChoose() {
-    ClickCentre(Screens().Start.Buttons[1]);
-    ASSERT_TRUE(PassUntil([&] { return Screens().Login.Standard->Visible; }));
-    Type("alice");
-    ClickCentre(Screens().Login.Password);
-    Type("secret1");
-    PressKey(13);
-    ASSERT_TRUE(PassUntil([&] { return Screens().CharacterScreenVisible(); }));
-    ClickCentre(Screens().Characters.Slots[0].Login);
-  }
-
   std::string ChatLogText() {
     std::ifstream in(user / "chatlog.txt", std::ios::binary);
     std::stringstream text;

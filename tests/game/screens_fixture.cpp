@@ -6,6 +6,7 @@
 #include "protocol/field_codecs.h"
 #include "protocol/messages.h"
 #include "ui/button.h"
+#include "ui/edit.h"
 #include "ui/labels.h"
 
 std::vector<uint8_t> CharacterListBytes(const std::vector<ListedCharacter>& characters) {
@@ -137,7 +138,7 @@ std::string ScreensTest::NoticeTitle() const {
   return notice != nullptr ? notice->Title->Text : "";
 }
 
-void ScreensTest::CloseNotice() {
+void ScreensTest::ClickNoticeButton() {
   ZO_NoticeWindow* notice = OpenNotice();
   ASSERT_NE(notice, nullptr);
   for (auto* node = notice->Window->Children->First; node != nullptr && node->Data != nullptr;
@@ -147,7 +148,22 @@ void ScreensTest::CloseNotice() {
       break;
     }
   }
+}
+
+void ScreensTest::CloseNotice() {
+  ClickNoticeButton();
   EXPECT_EQ(OpenNotice(), nullptr);
+}
+
+void ScreensTest::LogInAndChoose(const std::string& account, const std::string& password) {
+  ClickCentre(Screens().Start.Buttons[1]);
+  ASSERT_TRUE(PassUntil([&] { return Screens().Login.Standard->Visible; }));
+  Type(account);
+  ClickCentre(Screens().Login.Password);
+  Type(password);
+  PressKey(kVkEnter);
+  ASSERT_TRUE(PassUntil([&] { return Screens().CharacterScreenVisible(); }));
+  ClickCentre(Screens().Characters.Slots[0].Login);
 }
 
 void ScreensTest::Draw() {

@@ -57,6 +57,11 @@ class ScreensTest : public ::testing::Test {
   std::string NoticeTitle() const;
   // Clicks the open box's OK button and lets it close.
   void CloseNotice();
+  // The same, when more boxes may stay open behind it.
+  void ClickNoticeButton();
+  // From the start screen: Play, the account and password, then the first slot's Play.
+  void LogInAndChoose(const std::string& account = "alice",
+                      const std::string& password = "secret1");
   // The frame as the loop draws it.
   void Draw();
   StartScreens& Screens() { return *client->Screens; }

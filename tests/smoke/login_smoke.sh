@@ -160,12 +160,27 @@ for _ in $(seq 1 10); do
 done
 [ "$shown" = yes ] || fail "no name on the first character slot"
 
-# 8. Closing the window ends the client normally.
+# 8. Into the world: the slot's Play button; the server takes the character to the town,
+#    whose ground then fills the world area above the interface.
+click 535 109
+wait_log "entered the game" 1 30
+lit=0
+for _ in $(seq 1 15); do
+  sleep 1
+  import -window "$id" "$work/town.png" || fail "no screenshot"
+  lit=$(convert "$work/town.png" -crop "640x300+0+0" +repage -colorspace Gray -threshold 5% \
+    -format '%[fx:mean]' info:)
+  echo "world area, share of lit pixels: $lit"
+  awk -v a="$lit" 'BEGIN { exit !(a > 0.6) }' && break
+done
+awk -v a="$lit" 'BEGIN { exit !(a > 0.6) }' || fail "the world area stays dark after entering"
+
+# 9. Closing the window ends the client normally.
 "$closer" "$id"
 for _ in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$client_pid" 2>/dev/null && fail "the client did not exit after the window was closed"
 wait "$client_pid" && rc=0 || rc=$?
 client_pid=""
 [ "$rc" -eq 0 ] || fail "the client exited with $rc"
-echo "screenshot: $work/selection.png"
+echo "screenshots: $work/selection.png $work/town.png"
 echo "login smoke ok"
