@@ -121,8 +121,11 @@ TEST_F(EndToEndWorldTest, TheTownIsFetchedOnceThenTakenFromTheCacheAndAnExitLead
 
   // Step onto an exit from the tile beside it: the server leads to the exit's map.
   const MapExit& exit = town.Exits.front();
+  // The server saves the leaving character: the edit must come after that save.
   client.reset();
   received.clear();
+  for (int i = 0; i < 400 && world->CharacterInGame(character); ++i) server->Pump(5);
+  ASSERT_FALSE(world->CharacterInGame(character));
   world->WaitForStore();
   server->Pump(1);
   std::optional<CharacterRecord> record = store->LoadCharacter(character);
