@@ -254,6 +254,7 @@ void Client::DrawFrame() {
   Screen->Surface->Clear();
   if (View && View->Visible()) {
     View->RenderWorld();
+    View->DrawTileOverlay();
     View->ApplyTints();
   }
   if (Interface) Interface->DrawControls();

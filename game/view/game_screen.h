@@ -32,6 +32,8 @@ class GameScreen {
 
   // One redraw of the world area, before the controls; then the tints of the world area.
   void RenderWorld();
+  // The server's debugging aid: a small diamond map of the tiles around the player.
+  void DrawTileOverlay();
   void ApplyTints();
   // A mouse event no control took: a sign's text, a door knock.
   void HandleMouse(const MouseEvent& event);
@@ -46,4 +48,8 @@ class GameScreen {
   ZO_BlankLabel* Root = nullptr;
   ZO_Label* ChatPage = nullptr;
   ZO_ChatWindow* Chat = nullptr;
+  // Where the tile overlay is drawn.
+  struct {
+    int32_t X = 100, Y = 100;
+  } OverlayOrigin;
 };

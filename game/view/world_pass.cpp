@@ -180,3 +180,42 @@ void GameScreen::RenderWorld() {
   if (world.ObjectsReady) painter.Objects();
   if (world.GroundReady) painter.Signs();
 }
+
+void GameScreen::DrawTileOverlay() {
+  World& world = Game.State;
+  if (!world.Effects.DebugOverlay || !world.MainChar || Game.Interface.Screen == nullptr) return;
+  TDrawingInterface& surface = *Game.Interface.Screen->Surface;
+  const ZO_Map* map = world.CurrentMap.get();
+  for (int32_t i = -10; i <= 10; ++i) {
+    for (int32_t j = -10; j <= 10; ++j) {
+      const int32_t x = world.MainChar->X + i, y = world.MainChar->Y + j;
+      uint32_t colour = 0;  // outside the map, or blocked
+      if (i == 0 && j == 0) {
+        colour = 0x0000FF;
+      } else if (map != nullptr && map->IsInMap(x, y)) {
+        if (map->CountObjects(x, y, OT_PC) > 0) {
+          colour = 0x800080;
+        } else if (map->CountObjects(x, y, OT_NPC) > 0) {
+          colour = 0xFF0000;
+        } else if (map->Tile(x, y)->Walkable) {
+          colour = 0xFFFFFF;
+        }
+      }
+      const int32_t cx = OverlayOrigin.X + 4 * j - 4 * i + 20;
+      const int32_t cy = OverlayOrigin.Y + 4 * i + 4 * j;
+      for (int32_t k = -4; k <= 4; ++k) {
+        for (int32_t l = -4 + std::abs(k); l <= 4 - std::abs(k); ++l) {
+          const int32_t px = cx + k, py = cy + l;
+          if (px < 0 || py < 0 || px >= surface.Width || py >= surface.Height) continue;
+          const uint32_t old = surface.GetPixel(px, py);
+          uint32_t blended = 0;
+          for (int32_t shift : {0, 8, 16}) {
+            const uint32_t a = (old >> shift) & 0xFF, b = (colour >> shift) & 0xFF;
+            blended |= ((a * 127 + b * 128) / 256) << shift;
+          }
+          surface.SetPixel(px, py, blended);
+        }
+      }
+    }
+  }
+}

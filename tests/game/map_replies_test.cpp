@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game/view/game_screen.h"
+#include "library/frame_buffer.h"
 #include "protocol/map_messages.h"
 #include "protocol/map_payload.h"
+#include "protocol/messages.h"
 #include "tests/game/enter_game_fixture.h"
 #include "ui/overlays.h"
 #include "ui/toolkit.h"
@@ -96,6 +98,23 @@ TEST_F(MapRepliesTest, AMapIsFetchedOnceKeptAndEnteredWithItsDoorsAndGates) {
   EXPECT_EQ(client->Interface->InformationBar->Text,
             "[Warning] You need level 5 to use this entrance");
   EXPECT_FALSE(State().CurrentMap->Tile(0, 0)->Walkable);
+
+  // The server's tile overlay: the player's own tile blended half red into the frame, a
+  // walkable neighbour half white, one outside the map half black.
+  auto overlay = NewPayload();
+  overlay->WriteBool(true);
+  overlay->PadToByte();
+  Send(server_kind::kTileOverlay, std::move(overlay));
+  ASSERT_TRUE(PassUntil([&] { return State().Effects.DebugOverlay; }));
+  Draw();
+  const TDrawingInterface& surface = *client->Screen->Surface;
+  const uint32_t own = surface.GetPixel(120, 100);
+  EXPECT_GE(own & 0xFF, 0x7Fu);                                   // red
+  EXPECT_LT((own >> 16) & 0xFF, 0x80u);                           // blue
+  const uint32_t walkable = surface.GetPixel(120 + 4, 100 + 4);   // tile (4, 3)
+  EXPECT_GE((walkable >> 8) & 0xFF, 0x7Fu);                       // green of white
+  const uint32_t outside = surface.GetPixel(120 + 40, 100 + 40);  // tile (4, 12): past the map
+  EXPECT_LT(outside & 0xFF, 0x80u);
 }
 
 TEST_F(MapRepliesTest, TheNextRunAnswersFromTheCacheAndAStaleCopyIsFetchedAgain) {
