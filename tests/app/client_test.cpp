@@ -9,7 +9,7 @@
 #include "library/frame_buffer.h"
 #include "library/text.h"
 #include "platform/headless/headless_platform.h"
-#include "tests/app/temp_folder.h"
+#include "tests/temp_folder.h"
 #include "world/picture_tables.h"
 
 namespace {

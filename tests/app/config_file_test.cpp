@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/config_file.h"
-#include "tests/app/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "library/archive.h"
 #include "library/frame_buffer.h"
 #include "library/text.h"
+#include "tests/temp_folder.h"
 #include "tools/artkit/art_set.h"
 
 namespace {
@@ -25,23 +26,6 @@ std::vector<uint8_t> ReadFile(const std::string& name) {
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
-
-// A fresh folder, removed with its files at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "artkit-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Generating and writing are the slow parts: once for the whole suite, into one folder.
 class Artkit : public ::testing::Test {

@@ -8,8 +8,8 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/recording_audio.h"
 #include "platform/sdl/sdl_audio.h"
-#include "tests/app/temp_folder.h"
 #include "tests/audio/wait_for.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include "audio/sound_system.h"
-#include "tests/app/temp_folder.h"
 #include "tests/audio/wait_for.h"
+#include "tests/temp_folder.h"
 #include "tools/artkit/sound_files.h"
 
 namespace {

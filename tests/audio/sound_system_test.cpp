@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/headless/recording_audio.h"
-#include "tests/app/temp_folder.h"
 #include "tests/audio/wait_for.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

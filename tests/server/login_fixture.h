@@ -15,8 +15,8 @@
 #include "protocol/look_codec.h"
 #include "server/login/login_flow.h"
 #include "server/store/account_store.h"
-#include "tests/app/temp_folder.h"
 #include "tests/server/loopback_fixture.h"
+#include "tests/temp_folder.h"
 
 struct Reply {
   uint8_t Type = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "server/store/account_store.h"
-#include "tests/app/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "library/log.h"
 #include "library/rn_gen.h"
 #include "library/wire_constants.h"
-#include "tests/app/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -10,26 +10,11 @@
 #include <string>
 
 #include "server/content/map_content.h"
+#include "tests/temp_folder.h"
 
 using nlohmann::json;
 
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "maps-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 constexpr int kGround = 1, kScenery = 1001, kWalls = 2001, kFlags = 4001;
 constexpr int kClosedDoor = 824, kPlainWall = 100;
