@@ -16,6 +16,7 @@
 #include "game/screens/screens.h"
 #include "library/log.h"
 #include "platform/headless/headless_platform.h"
+#include "protocol/kinds.h"
 #include "protocol/messages.h"
 #include "protocol/server_connection.h"
 #include "tests/game/game_visible_flow.h"
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   harness->Reset(data[0]);
   size_t pos = 1;
   while (pos + 2 <= size) {
-    const uint8_t kind = static_cast<uint8_t>(data[pos] % (kLastServerKind + 1));
+    const uint8_t kind = static_cast<uint8_t>(data[pos] % (server_kind::kLast + 1));
     const size_t length = std::min<size_t>(data[pos + 1], size - pos - 2);
     harness->Offer(kind, data + pos + 2, length);
     pos += 2 + length;
