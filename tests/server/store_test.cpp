@@ -53,6 +53,13 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override { path = folder.path + "/server.db"; }
 
+  // An account "Alice" with the traveller as its one character.
+  void AddTraveller(TAccountStore& store, int64_t& account, int64_t& id) {
+    ASSERT_EQ(store.CreateAccount({"Alice", "hash", "A", "B", "a@b.org"}, &account),
+              StoreResult::kOk);
+    ASSERT_EQ(store.CreateCharacter(account, Traveller(), 3, &id), StoreResult::kOk);
+  }
+
   std::unique_ptr<TAccountStore> Open() {
     std::string error;
     auto store = TAccountStore::Open(path, &error);
@@ -162,11 +169,8 @@ TEST_F(StoreTest, RefusesADatabaseOfANewerServerAndLeavesIt) {
 
 TEST_F(StoreTest, KeepsTheWholeCharacterAcrossARestart) {
   auto store = Open();
-  int64_t account = 0;
-  ASSERT_EQ(store->CreateAccount({"Alice", "hash", "A", "B", "a@b.org"}, &account),
-            StoreResult::kOk);
-  int64_t id = 0;
-  ASSERT_EQ(store->CreateCharacter(account, Traveller(), 3, &id), StoreResult::kOk);
+  int64_t account = 0, id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, id));
 
   CharacterRecord changed = Traveller();
   changed.Id = id;
@@ -201,11 +205,8 @@ TEST_F(StoreTest, KeepsTheWholeCharacterAcrossARestart) {
 
 TEST_F(StoreTest, ASaveThatFailsLeavesTheLastOneWhole) {
   auto store = Open();
-  int64_t account = 0;
-  ASSERT_EQ(store->CreateAccount({"Alice", "hash", "A", "B", "a@b.org"}, &account),
-            StoreResult::kOk);
-  int64_t id = 0;
-  ASSERT_EQ(store->CreateCharacter(account, Traveller(), 3, &id), StoreResult::kOk);
+  int64_t account = 0, id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, id));
   // Two stacks of one type break the save halfway through the items.
   CharacterRecord broken = Traveller();
   broken.Id = id;
@@ -229,11 +230,8 @@ TEST_F(StoreTest, ASaveThatFailsLeavesTheLastOneWhole) {
 
 TEST_F(StoreTest, ValuesEditedOutOfRangeReadAsHarmlessOnes) {
   auto store = Open();
-  int64_t account = 0;
-  ASSERT_EQ(store->CreateAccount({"Alice", "hash", "A", "B", "a@b.org"}, &account),
-            StoreResult::kOk);
-  int64_t id = 0;
-  ASSERT_EQ(store->CreateCharacter(account, Traveller(), 3, &id), StoreResult::kOk);
+  int64_t account = 0, id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, id));
   Sql("UPDATE characters SET map = 5000, direction = 9, hp = 900, level = 0, experience = -1");
   Sql("UPDATE character_items SET amount = 0 WHERE item_type = 2");
   Sql("INSERT INTO character_spells VALUES (1, 40, 3)");
