@@ -9,10 +9,6 @@
 #include "ui/overlays.h"
 #include "world/world.h"
 
-namespace {
-constexpr int32_t kInformationLifetimePasses = 160;
-}  // namespace
-
 namespace replies {
 
 bool LostConnection(TDispatcher& d, ServerMessage&) {
@@ -50,8 +46,7 @@ bool ServerPing(TDispatcher& d, ServerMessage&) {
 
 bool PingAnswer(TDispatcher& d, ServerMessage&) {
   ShowInformation("[Information] Your ping to the server is " +
-                      std::to_string(d.Game.TickCount() - d.Game.State.PingSentAt) + " ms",
-                  kInformationLifetimePasses);
+                  std::to_string(d.Game.TickCount() - d.Game.State.PingSentAt) + " ms");
   return true;
 }
 

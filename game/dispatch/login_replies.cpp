@@ -5,10 +5,6 @@
 #include "protocol/messages.h"
 #include "ui/toolkit.h"
 
-namespace {
-constexpr int32_t kSoundLoggedIn = 5;
-}  // namespace
-
 namespace replies {
 
 bool LoginRefused(TDispatcher& d, ServerMessage& message) {
@@ -20,10 +16,7 @@ bool LoginRefused(TDispatcher& d, ServerMessage& message) {
 
 bool LoginAccepted(TDispatcher& d, ServerMessage& message) {
   if (d.Game.Screens == nullptr) return true;
-  if (d.Game.Screens->OnLoginAccepted(*message.Payload)) {
-    d.Game.Interface.PlaySound(kSoundLoggedIn);
-    return true;
-  }
+  if (d.Game.Screens->OnLoginAccepted(*message.Payload)) return true;
   // The server counts the account as logged in, the client cannot show it: start again.
   d.BreakConnection();
   return false;

@@ -2,7 +2,7 @@
 // level gates.
 
 #include "game/dispatch/dispatcher.h"
-#include "game/view/game_screen.h"
+#include "library/frame_buffer.h"
 #include "platform/platform.h"
 #include "protocol/map_messages.h"
 #include "protocol/messages.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kInformationLifetimePasses = 160;
 constexpr uint8_t kHighestGateLevelShown = 250;
 
 }  // namespace
@@ -41,7 +40,7 @@ bool MapData(TDispatcher& d, ServerMessage& message) {
   // Data for the map already shown (placed before it arrived) replaces the empty one.
   if (world.CurrentMap && world.CurrentMapID == map) {
     world.EnterCachedMap(map);
-    if (d.Game.View != nullptr) d.Game.View->PlaceMainCharacter();
+    RequestRedraw();
   }
   world.SetWorldReady(true);
   return true;
@@ -59,7 +58,7 @@ bool Placement(TDispatcher& d, ServerMessage& message) {
   world.MainChar->Y = placement->Y;
   world.MainChar->Look.Direction = static_cast<uint8_t>(placement->Direction + 1);
   world.WalkFrozen = true;
-  if (d.Game.View != nullptr) d.Game.View->PlaceMainCharacter();
+  RequestRedraw();
   return true;
 }
 
@@ -84,9 +83,8 @@ bool EntranceNeedsLevel(TDispatcher& d, ServerMessage& message) {
   const std::optional<::LevelGate> gate = ReadLevelGate(*message.Payload);
   if (!gate) return false;
   if (gate->Level <= kHighestGateLevelShown) {
-    ShowInformation(
-        "[Warning] You need level " + std::to_string(gate->Level) + " to use this entrance",
-        kInformationLifetimePasses);
+    ShowInformation("[Warning] You need level " + std::to_string(gate->Level) +
+                    " to use this entrance");
   }
   World& world = d.Game.State;
   if (world.CurrentMap) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kInformationLifetimePasses = 160;
 constexpr int32_t kSoundFriendOnline = 76;
 constexpr int32_t kSoundNewMail = 57;
 constexpr uint32_t kFriendOnlineColour = 0xFFD2A0;
@@ -67,7 +66,7 @@ bool ServerText(TDispatcher& d, ServerMessage& message) {
   if (p.Exhausted()) return false;
   switch (kind) {
     case 0:
-      ShowInformation(text, kInformationLifetimePasses);
+      ShowInformation(text);
       break;
     case 1:
       if (d.MayOpen()) ShowNotice(text, title);
@@ -95,7 +94,7 @@ bool Warning(TDispatcher&, ServerMessage& message) {
       "[Warning] There is no map for this area",
       "[Warning] You do not have any pets.",
   };
-  if (code < 6) ShowInformation(kWarnings[code], kInformationLifetimePasses);
+  if (code < 6) ShowInformation(kWarnings[code]);
   return true;
 }
 

@@ -152,5 +152,6 @@ void StartScreens::OnLoginRefused(uint32_t code) {
 bool StartScreens::OnLoginAccepted(TBitStream& payload) {
   if (!ReadCharacterList(payload)) return false;
   ShowCharacterScreen();
+  Toolkit().PlaySound(kSoundLoggedIn);
   return true;
 }

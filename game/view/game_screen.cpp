@@ -18,6 +18,7 @@
 #include "ui/labels.h"
 #include "ui/pictures.h"
 #include "ui/toolkit.h"
+#include "world/map_projection.h"
 #include "world/world.h"
 
 namespace {
@@ -29,8 +30,6 @@ constexpr uint8_t kGuildTabTranslucency = 100;
 // Rows of the world area the tints change.
 constexpr int32_t kTintTop = 10;
 constexpr int32_t kTintBottom = 309;
-// Clicks below this line are not on the world.
-constexpr int32_t kWorldAreaBottom = 315;
 // Door requests closer together than this are dropped.
 constexpr uint64_t kDoorRequestGapMs = 1000;
 
@@ -171,10 +170,6 @@ void GameScreen::ApplyTints() {
   }
 }
 
-void GameScreen::PlaceMainCharacter() {
-  RequestRedraw();
-}
-
 void GameScreen::UpdateWorld() {
   World& world = Game.State;
   if (!world.CurrentMap) return;
@@ -186,7 +181,7 @@ void GameScreen::UpdateWorld() {
 void GameScreen::HandleMouse(const MouseEvent& event) {
   World& world = Game.State;
   if (event.Kind != kMouseDown || Game.Interface.ModalControl != nullptr) return;
-  if (event.Y >= kWorldAreaBottom || world.MapSelX < 0 || !world.CurrentMap) return;
+  if (event.Y >= kWorldAreaHeight || world.MapSelX < 0 || !world.CurrentMap) return;
   const ZO_Map_Tile* tile = world.CurrentMap->Tile(world.MapSelX, world.MapSelY);
   if (tile == nullptr || !tile->Interactive || Game.Interface.InteractionWindowCount != 0) return;
   if (tile->SignText) {

@@ -37,8 +37,6 @@ class GameScreen {
   void ApplyTints();
   // A mouse event no control took: a sign's text, a door knock.
   void HandleMouse(const MouseEvent& event);
-  // The main character stands where the world says (after a placement or new map data).
-  void PlaceMainCharacter();
   // Every fifth pass: doors open long enough close.
   void UpdateWorld();
   // Asks the server to open the door at (x, y); at most one request a second.
