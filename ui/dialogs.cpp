@@ -5,6 +5,7 @@
 #include "library/frame_buffer.h"
 #include "library/sprite.h"
 #include "library/sprite_bitmap.h"
+#include "ui/chat_window.h"
 
 // --- modal scope -----------------------------------------------------------------------------
 
@@ -33,6 +34,9 @@ std::vector<std::string> SplitLines(std::string_view text, size_t max_lines) {
   }
   return lines;
 }
+
+// Space kept clear of the notice box's frame on either side of its text.
+constexpr int32_t kNoticeMargin = 20;
 
 // --- dialog base -----------------------------------------------------------------------------
 
@@ -118,7 +122,13 @@ ZO_NoticeWindow::ZO_NoticeWindow(std::string_view text, std::string title,
   ZO_Picture picture = CentredPicture(1, 17, false, x, y);
   OpenWindow(std::move(picture), x, y);
   Title = AddText(60, 24, std::move(title), 2, 0xFFFFFF, 0);
-  const std::vector<std::string> lines = SplitLines(text, kMaxLines);
+  // A line longer than the box (a sign's text, a server's notice) wraps inside it.
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(text, kMaxLines)) {
+    for (std::string& part : WrapChatText(line, Window->Width() - 2 * kNoticeMargin)) {
+      if (lines.size() < kMaxLines) lines.push_back(std::move(part));
+    }
+  }
   const size_t n = lines.size();
   const int32_t left = n == 1 ? 25 : 20;
   const int32_t top = n == 1 ? 65 : n == 2 ? 60 : 56;

@@ -82,6 +82,21 @@ TEST_F(Dialogs, NoticeCutsItsTextToThreeLines) {
   EXPECT_EQ(notice->Lines[0]->Y() - notice->Window->Y(), 56);
 }
 
+TEST_F(Dialogs, NoticeWrapsALineLongerThanTheBox) {
+  std::string text = "Brackenford";
+  for (int i = 0; i < 12; ++i) text += " square";
+  ZO_NoticeWindow* notice = ShowNotice(text, "Information Board");
+  ASSERT_GE(notice->Lines.size(), 2u);
+  ASSERT_LE(notice->Lines.size(), 3u);
+  std::string shown;
+  for (const ZO_TextLabel* line : notice->Lines) {
+    EXPECT_LE(line->X() - notice->Window->X() + Toolkit().TextWidth(0, line->Text),
+              notice->Window->Width() - 20);
+    shown += (shown.empty() ? "" : " ") + line->Text;
+  }
+  EXPECT_EQ(text.substr(0, shown.size()), shown);  // whole words, in order
+}
+
 TEST_F(Dialogs, FormWithSevenFieldsScrollsFiveAtATime) {
   std::vector<std::string> captions = {"1", "2", "3", "4", "5", "6", "7"};
   auto* form = new ZO_MultipleInputBox("Members", "", captions, nullptr, 0);
