@@ -3,6 +3,15 @@
 #include <algorithm>
 
 #include "world/map.h"
+#include "world/picture_numbers.h"
+
+namespace {
+
+// A bubble's line count before it is measured in pixels: a rough guess from the text, so a
+// long speech stays up longer even before the overlays wrap it.
+constexpr size_t kCharactersPerBubbleLine = 24;
+
+}  // namespace
 
 ZO_Object::~ZO_Object() {
   Detach();
@@ -20,4 +29,31 @@ bool ZO_Object::SetPosition(ZO_Map* map, int32_t x, int32_t y) {
 
 ZO_Map_Tile* ZO_Object::Tile() const {
   return Pos_.Map != nullptr ? Pos_.Map->Tile(Pos_.X, Pos_.Y) : nullptr;
+}
+
+void ZO_Object::Say(const std::string& text, int32_t kind, uint32_t frame_counter) {
+  ZO_SpeechBubble bubble;
+  bubble.Text = text;
+  bubble.Kind = kind;
+  bubble.CreatedAt = frame_counter;
+  const uint32_t lines = static_cast<uint32_t>((text.size() + kCharactersPerBubbleLine - 1) /
+                                               kCharactersPerBubbleLine);
+  bubble.Lifetime = lines <= 1 ? 150 : 150 + std::min(20 * lines, 160u);
+  Bubble = std::move(bubble);
+}
+
+void ZO_Object::ShowSpellEffect(int32_t effect, bool reversed) {
+  ZO_SpellAnimation animation;
+  animation.Effect = effect;
+  animation.Reversed = reversed;
+  if (effect >= 0 && effect < pictures::kEffects) {
+    animation.Lifetime = pictures::EffectFrameCount[static_cast<size_t>(effect)] *
+                         pictures::EffectFrameTime[static_cast<size_t>(effect)];
+  }
+  SpellEffect = animation;
+}
+
+void ZO_Object::AgeOverlays(uint32_t frame_counter) {
+  if (SpellEffect && ++SpellEffect->Age >= SpellEffect->Lifetime) SpellEffect.reset();
+  if (Bubble && frame_counter - Bubble->CreatedAt > Bubble->Lifetime) Bubble.reset();
 }

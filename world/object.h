@@ -1,13 +1,20 @@
 #pragma once
 
-// The base of everything that stands on a map tile: its type code and its position. The
-// moving kinds (characters, NPCs, items) build on it; the map's own scenery and wall parts
-// are in world/map_object.h.
+// The base of everything that stands on a map tile: its type code, its position, its screen
+// rectangle after the last draw and the short-lived things it carries (speech, a running spell
+// effect). The moving kinds (characters, NPCs, items) build on it in world/pc.h, world/npc.h
+// and world/ground_item.h; the map's own scenery and wall parts are in world/map_object.h.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "library/sprite.h"
 
 class ZO_Map;
 class ZO_Map_Tile;
+class ZO_ActorHost;
+struct ObjectPainter;
 
 // Object type codes (the Type field).
 enum : uint8_t {
@@ -24,12 +31,29 @@ struct ZO_Position {
   int16_t X = 0, Y = 0;
 };
 
+// What an object says, shown over it until it expires or is replaced.
+struct ZO_SpeechBubble {
+  std::string Text;
+  int32_t Kind = 0;  // 0 normal, 1 party talk
+  uint32_t CreatedAt = 0;
+  uint32_t Lifetime = 150;  // passes
+};
+
+// A running spell effect: its number and how many updates it has shown.
+struct ZO_SpellAnimation {
+  int32_t Effect = 0;
+  int32_t Age = 0;
+  int32_t Lifetime = 0;  // updates
+  bool Reversed = false;
+};
+
 // An object on a map is in exactly the Objects list of its tile. The position changes only
 // through SetPosition, which keeps that true; a map that is destroyed first detaches the
 // objects still standing on it, so no object keeps a dangling map.
 class ZO_Object {
  public:
-  explicit ZO_Object(uint8_t type = OT_OBJECT) : Type(type) {}
+  explicit ZO_Object(uint8_t type = OT_OBJECT, uint32_t created_at = 0)
+      : Type(type), CreatedAt(created_at) {}
   // Leaves its tile.
   virtual ~ZO_Object();
   ZO_Object(const ZO_Object&) = delete;
@@ -38,6 +62,10 @@ class ZO_Object {
   // The NPC table number of an NPC; -1 for every other kind. The map's object count leaves
   // out some NPC kinds.
   virtual int32_t NPCKind() const { return -1; }
+  // Draws the object for the painter's camera; the map's scenery is drawn by the world pass.
+  virtual void Draw(ObjectPainter&) {}
+  // Every fifth pass. False when the object has finished (faded out) and is to be deleted.
+  virtual bool Update(ZO_ActorHost&) { return true; }
 
   // Leaves the old tile and joins tile (x, y) of `map`; with no map, keeps (x, y) as the
   // coordinates of a detached object. A tile outside `map` changes nothing and gives false.
@@ -50,9 +78,44 @@ class ZO_Object {
   // The tile it stands on, or none.
   ZO_Map_Tile* Tile() const;
 
+  // Replaces the speech bubble; longer texts stay longer.
+  void Say(const std::string& text, int32_t kind, uint32_t frame_counter);
+  // Replaces the running effect. Numbers without frames run for no time.
+  void ShowSpellEffect(int32_t effect, bool reversed);
+  // The effect's and the bubble's ageing, shared by every moving kind.
+  void AgeOverlays(uint32_t frame_counter);
+
   uint8_t Type;
+  uint32_t CreatedAt = 0;
+  // After each draw: the screen rectangle of the main image, for labels and hit tests.
+  TSprite Sprite;
+  bool Dying = false;
+  int32_t DeathCount = 0;
+  std::optional<ZO_SpeechBubble> Bubble;
+  std::optional<ZO_SpellAnimation> SpellEffect;
+  // The last health share the server sent (sixteenths), -1 while none is known.
+  int32_t HpPercent = -1;
 
  private:
   friend class ZO_Map;
   ZO_Position Pos_;
+};
+
+// Moving objects: other players, the player's own character and NPCs. The drawing position
+// is the tile being left during a step.
+class ZO_Actor : public ZO_Object {
+ public:
+  using ZO_Object::ZO_Object;
+
+  int16_t DrawX = 0, DrawY = 0;
+  bool Walking = false;
+  bool Attacking = false;
+  int32_t StepCount = 0;
+  int32_t AttackCount = 0;
+
+ protected:
+  void DrawFromPosition() {
+    DrawX = Pos().X;
+    DrawY = Pos().Y;
+  }
 };

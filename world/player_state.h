@@ -30,12 +30,3 @@ struct PlayerValues {
   std::vector<WelcomeNewsLine> News;
   uint32_t EnteredAt = 0;  // UTC seconds since 1990 when the game was entered
 };
-
-// The player's own character on the map, until the world's objects take it over.
-struct MainCharacter {
-  std::string Name;
-  std::string GuildTag;
-  VPlayerInformation Look;
-  int32_t X = 0, Y = 0;
-  bool Seated = false;
-};

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "protocol/field_codecs.h"
 #include "world/map.h"
 #include "world/map_cache.h"
+#include "world/object.h"
+#include "world/pc.h"
 #include "world/player_state.h"
+
+class ZO_ActorHost;
 
 // What the screen tint and tile overlay messages set; the game view reads them.
 struct ScreenEffects {
@@ -32,7 +37,14 @@ class World {
   // Set from the welcome until the game screen is left.
   bool InGame = false;
   PlayerValues Player;
-  std::optional<MainCharacter> MainChar;
+  // The player's own character; none outside the game. It is also in AllObjects.
+  ZO_PC* MainChar = nullptr;
+  // Every player character, NPC and ground item, in creation order; updated in that order.
+  std::vector<std::unique_ptr<ZO_Object>> AllObjects;
+  // What the server addresses by number: object number k is entry k, and where 0 names the
+  // main character, k names entry k - 1. Its length sets the width of those numbers. An entry
+  // is empty once its object has faded out, until the server removes it.
+  std::vector<ZO_Object*> AwarenessList;
 
   // Every map ever received, and where it is kept between runs.
   ZO_MapCache MapCache;
@@ -58,6 +70,25 @@ class World {
   void EnterCachedMap(uint16_t map_id);
   // Both passes may draw again.
   void SetWorldReady(bool ready) { GroundReady = ObjectsReady = ready; }
-  // Leaving the game: the map and the player go; the cache stays.
+  // Leaving the game: the map, the objects and the player go; the cache stays.
   void Clear();
+
+  // The main character, made once on entering; it stands nowhere until placed.
+  ZO_PC& CreateMainChar(uint32_t frame_counter);
+  // Takes an announced object: kept in AllObjects and appended to the awareness list.
+  ZO_Object& AddAware(std::unique_ptr<ZO_Object> object);
+  // Object number `oid` of the awareness list, or none when the list is shorter or the entry
+  // is empty.
+  ZO_Object* Aware(uint32_t oid) const;
+  // Where 0 is the main character: the main character or entry oid1 - 1.
+  ZO_Object* Aware1(uint32_t oid1) const;
+  // The entry leaves the awareness list. A fading object stays alive until its fade ends;
+  // any other is deleted.
+  void RemoveAware(uint32_t oid, bool keep_fading);
+  // Every fifth pass: every object's timers; those that finished are deleted.
+  void UpdateObjects(ZO_ActorHost& host);
+  // Puts the main character on the current map at (x, y) facing `direction` (1..4).
+  void PlaceMainChar(int32_t x, int32_t y, uint8_t direction);
+  // Entering another map: the objects leave the old one, keeping their coordinates.
+  void DetachObjects();
 };

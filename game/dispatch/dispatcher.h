@@ -106,6 +106,17 @@ bool DoorOpens(TDispatcher&, ServerMessage&);
 bool EntranceNeedsLevel(TDispatcher&, ServerMessage&);
 // The screen: tile overlay, NPC id width, tint.
 bool TileOverlay(TDispatcher&, ServerMessage&);
+// Objects: walking, coming and going, speech, attacks, hit points, sitting; the player's own
+// appearance and experience.
+bool ObjectWalks(TDispatcher&, ServerMessage&);
+bool ObjectAppears(TDispatcher&, ServerMessage&);
+bool ObjectDisappears(TDispatcher&, ServerMessage&);
+bool ObjectSpeaks(TDispatcher&, ServerMessage&);
+bool ObjectAttacks(TDispatcher&, ServerMessage&);
+bool HpChanges(TDispatcher&, ServerMessage&);
+bool SitOrStand(TDispatcher&, ServerMessage&);
+bool ExperienceGained(TDispatcher&, ServerMessage&);
+bool AppearanceChanges(TDispatcher&, ServerMessage&);
 bool NpcIdWidth(TDispatcher&, ServerMessage&);
 bool ScreenTint(TDispatcher&, ServerMessage&);
 }  // namespace replies

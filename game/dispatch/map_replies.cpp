@@ -54,9 +54,7 @@ bool Placement(TDispatcher& d, ServerMessage& message) {
   if (placement->Map != world.CurrentMapID || !world.CurrentMap) {
     world.EnterCachedMap(placement->Map);
   }
-  world.MainChar->X = placement->X;
-  world.MainChar->Y = placement->Y;
-  world.MainChar->Look.Direction = static_cast<uint8_t>(placement->Direction + 1);
+  world.PlaceMainChar(placement->X, placement->Y, static_cast<uint8_t>(placement->Direction + 1));
   world.WalkFrozen = true;
   RequestRedraw();
   return true;

@@ -8,9 +8,11 @@
 #include "library/frame_buffer.h"
 #include "library/log.h"
 #include "platform/platform.h"
+#include "protocol/action_requests.h"
 #include "protocol/kinds.h"
 #include "protocol/map_messages.h"
 #include "protocol/server_connection.h"
+#include "protocol/walk_request.h"
 #include "protocol/welcome.h"
 #include "ui/chat_log.h"
 #include "ui/chat_window.h"
@@ -78,7 +80,7 @@ void GameScreen::Enter(const WelcomeMessage& w) {
   }
   player.Spells = w.Spells;
 
-  MainCharacter main;
+  ZO_PC& main = world.CreateMainChar(static_cast<uint32_t>(Game.Interface.Frame()));
   main.Name = w.Name;
   main.GuildTag = player.OwnGuildTag;
   ApplyLook(main.Look, w.Look);
@@ -88,13 +90,8 @@ void GameScreen::Enter(const WelcomeMessage& w) {
     }
   }
   UpdateWornGraphics(main.Look);
-  main.Look.Direction = static_cast<uint8_t>(w.Direction + 1);
   main.Look.Shape = static_cast<int16_t>(w.Shape);
-  main.X = w.X;
-  main.Y = w.Y;
-  main.Seated = w.Pose != 0;
   ClampAppearance(main.Look);
-  world.MainChar = main;
 
   std::vector<ItemStack> stacks;
   for (const WelcomeItem& item : w.Items) {
@@ -116,6 +113,9 @@ void GameScreen::Enter(const WelcomeMessage& w) {
   player.Hotkeys = w.Hotkeys;
   player.News = w.News;
   world.EnterCachedMap(w.Map);
+  world.PlaceMainChar(w.X, w.Y, static_cast<uint8_t>(w.Direction + 1));
+  // The welcome's poses: 1 on the floor, 2 and 3 on a chair.
+  if (w.Pose != 0) main.SetPose(w.Pose == 1 ? 1 : 2);
   world.SetWorldReady(true);
   world.WalkFrozen = false;
   world.InGame = true;
@@ -172,6 +172,8 @@ void GameScreen::ApplyTints() {
 
 void GameScreen::UpdateWorld() {
   World& world = Game.State;
+  if (!world.InGame) return;
+  world.UpdateObjects(*this);
   if (!world.CurrentMap) return;
   for (int32_t sound : world.CurrentMap->CloseExpiredDoors(Game.Clock.NowMs())) {
     Game.Interface.PlaySound(sound);
@@ -191,6 +193,41 @@ void GameScreen::HandleMouse(const MouseEvent& event) {
   }
 }
 
+uint32_t GameScreen::FrameCounter() const {
+  return static_cast<uint32_t>(Game.Interface.Frame());
+}
+
+bool GameScreen::KeyHeld(int32_t key) const {
+  return Game.Interface.IsKeyDown(key);
+}
+
+bool GameScreen::InteractionWindowOpen() const {
+  return Game.Interface.InteractionWindowCount != 0;
+}
+
+void GameScreen::SendWalk(uint8_t direction, bool moving, int32_t x, int32_t y) {
+  WalkRequest request;
+  request.Direction = direction;
+  request.Moving = moving;
+  request.X = static_cast<uint16_t>(x);
+  request.Y = static_cast<uint16_t>(y);
+  request.FrameCounter = FrameCounter();
+  if (auto payload = WalkRequestPayload(request)) {
+    Game.Connection.SendMessage(client_kind::kWalk, std::move(payload));
+  }
+}
+
+void GameScreen::SendAttack() {
+  if (auto payload = AttackRequestPayload(FrameCounter())) {
+    Game.Connection.SendMessage(client_kind::kAttack, std::move(payload));
+  }
+}
+
+void GameScreen::PlaySound(int32_t sound) {
+  Game.Interface.PlaySound(sound);
+}
+
+// Asks the server to open the door at (x, y); at most one request a second.
 void GameScreen::RequestDoor(int32_t x, int32_t y) {
   World& world = Game.State;
   const uint64_t now = Game.Clock.NowMs();

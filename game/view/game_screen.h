@@ -8,13 +8,14 @@
 
 #include "game/game_context.h"
 #include "platform/input.h"
+#include "world/actor_host.h"
 
 struct WelcomeMessage;
 class ZO_BlankLabel;
 class ZO_ChatWindow;
 class ZO_Label;
 
-class GameScreen {
+class GameScreen : public ZO_ActorHost {
  public:
   explicit GameScreen(GameContext& game) : Game(game) {}
   GameScreen(const GameScreen&) = delete;
@@ -37,10 +38,17 @@ class GameScreen {
   void ApplyTints();
   // A mouse event no control took: a sign's text, a door knock.
   void HandleMouse(const MouseEvent& event);
-  // Every fifth pass: doors open long enough close.
+  // Every fifth pass: the objects' timers; doors open long enough close.
   void UpdateWorld();
-  // Asks the server to open the door at (x, y); at most one request a second.
-  void RequestDoor(int32_t x, int32_t y);
+
+  // What the moving objects ask of the game.
+  uint32_t FrameCounter() const override;
+  bool KeyHeld(int32_t key) const override;
+  bool InteractionWindowOpen() const override;
+  void SendWalk(uint8_t direction, bool moving, int32_t x, int32_t y) override;
+  void SendAttack() override;
+  void RequestDoor(int32_t x, int32_t y) override;
+  void PlaySound(int32_t sound) override;
 
   GameContext& Game;
   ZO_BlankLabel* Root = nullptr;

@@ -9,8 +9,9 @@
 #include "library/sprite.h"
 #include "library/sprite_bitmap.h"
 #include "ui/toolkit.h"
-#include "world/character_renderer.h"
+#include "world/ground_item.h"
 #include "world/map_projection.h"
+#include "world/object_painter.h"
 #include "world/picture_tables.h"
 #include "world/world.h"
 
@@ -20,6 +21,13 @@ namespace {
 constexpr int32_t kObjectScan = 20;
 constexpr int32_t kSignScan = 12;
 constexpr uint32_t kSelectionColour = 0x40E0FF;
+
+// Items that stand up like furniture are drawn with the other objects, not under them.
+bool IsStandingItem(const ZO_Object& object) {
+  if (object.Type != OT_ITEM) return false;
+  const int32_t type = static_cast<const ZO_Item&>(object).ItemType;
+  return type == 614 || type == 615;
+}
 
 bool IsTallScenery(int32_t graphic) {
   return graphic == 460 || (graphic >= 561 && graphic <= 564);
@@ -50,7 +58,11 @@ class WorldPainter {
         world_(world),
         map_(*world.CurrentMap),
         camera_(camera),
-        sprite_(game.Interface.Screen) {}
+        sprite_(game.Interface.Screen) {
+    painter_.Port = game.Interface.Screen;
+    painter_.Pictures = game.Pictures;
+    painter_.Camera = camera;
+  }
 
   void Ground() {
     const int32_t old_x = world_.MapSelX, old_y = world_.MapSelY;
@@ -76,25 +88,29 @@ class WorldPainter {
   }
 
   void Objects() {
-    for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
-      for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
-        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
-        const ZO_Map_Tile* tile = map_.Tile(x, y);
-        if (tile == nullptr) continue;
-        const ScreenPoint corner = TileCorner(camera_, x, y);
-        for (const ZO_Object* object : tile->Objects) DrawObject(*object, corner);
-        if (world_.MainChar && world_.MainChar->X == x && world_.MainChar->Y == y) {
-          DrawMainCharacter(corner);
-        }
-        const OverlayRedraws redraws = OverlayRedrawsAfter(map_, camera_, x, y);
-        for (int32_t i = 0; i < redraws.Count; ++i) {
-          const GroundCell& cell = redraws.Cells[static_cast<size_t>(i)];
-          if (const ZO_Map_Tile* again = map_.Tile(cell.TileX, cell.TileY)) {
-            DrawGround(*again, cell.Corner, false);
-          }
+    // Items lie under everything else.
+    ForEachScannedTile([&](int32_t, int32_t, const ZO_Map_Tile& tile, ScreenPoint) {
+      for (ZO_Object* object : tile.Objects) {
+        if (object->Type == OT_ITEM && !IsStandingItem(*object)) object->Draw(painter_);
+      }
+    });
+    ForEachScannedTile([&](int32_t x, int32_t y, const ZO_Map_Tile& tile, ScreenPoint corner) {
+      for (ZO_Object* object : tile.Objects) {
+        if (object->Type == OT_ITEM && !IsStandingItem(*object)) continue;
+        if (object->Type == OT_SCENERY || object->Type == OT_WALL) {
+          DrawMapObject(*object, corner);
+        } else {
+          object->Draw(painter_);
         }
       }
-    }
+      const OverlayRedraws redraws = OverlayRedrawsAfter(map_, camera_, x, y);
+      for (int32_t i = 0; i < redraws.Count; ++i) {
+        const GroundCell& cell = redraws.Cells[static_cast<size_t>(i)];
+        if (const ZO_Map_Tile* again = map_.Tile(cell.TileX, cell.TileY)) {
+          DrawGround(*again, cell.Corner, false);
+        }
+      }
+    });
     for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
       for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
         const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
@@ -103,7 +119,7 @@ class WorldPainter {
         for (const ZO_Object* object : tile->Objects) {
           if (object->Type != OT_SCENERY) continue;
           const auto* scenery = static_cast<const ZO_SceneryObject*>(object);
-          if (IsTallScenery(scenery->Graphic)) DrawObject(*object, TileCorner(camera_, x, y));
+          if (IsTallScenery(scenery->Graphic)) DrawMapObject(*object, TileCorner(camera_, x, y));
         }
       }
     }
@@ -135,7 +151,18 @@ class WorldPainter {
     return true;
   }
 
-  void DrawObject(const ZO_Object& object, ScreenPoint corner) {
+  template <typename Visit>
+  void ForEachScannedTile(Visit&& visit) {
+    for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
+      for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
+        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
+        if (const ZO_Map_Tile* tile = map_.Tile(x, y))
+          visit(x, y, *tile, TileCorner(camera_, x, y));
+      }
+    }
+  }
+
+  void DrawMapObject(const ZO_Object& object, ScreenPoint corner) {
     const TPictureTables* pictures = game_.Pictures;
     if (pictures == nullptr) return;
     if (object.Type == OT_SCENERY) {
@@ -155,18 +182,12 @@ class WorldPainter {
     }
   }
 
-  void DrawMainCharacter(ScreenPoint corner) {
-    CharacterArt art;
-    art.Port = game_.Interface.Screen;
-    art.Pictures = game_.Pictures;
-    CharacterRenderer(art, corner.X, corner.Y, world_.MainChar->Look, nullptr);
-  }
-
   GameContext& game_;
   World& world_;
   const ZO_Map& map_;
   ZO_Camera camera_;
   TSprite sprite_;
+  ObjectPainter painter_;
 };
 
 }  // namespace
@@ -174,7 +195,9 @@ class WorldPainter {
 void GameScreen::RenderWorld() {
   World& world = Game.State;
   if (!world.CurrentMap || !world.MainChar || Game.Interface.Screen == nullptr) return;
-  const ZO_Camera camera = CameraFor(world.MainChar->X, world.MainChar->Y, 0, 0);
+  const ZO_PC& main = *world.MainChar;
+  const ZO_Camera camera =
+      CameraFor(main.DrawX, main.DrawY, main.Walking ? main.Look.Frame : 0, main.Look.Direction);
   WorldPainter painter(Game, world, camera);
   if (world.GroundReady) painter.Ground();
   if (world.ObjectsReady) painter.Objects();
@@ -188,7 +211,7 @@ void GameScreen::DrawTileOverlay() {
   const ZO_Map* map = world.CurrentMap.get();
   for (int32_t i = -10; i <= 10; ++i) {
     for (int32_t j = -10; j <= 10; ++j) {
-      const int32_t x = world.MainChar->X + i, y = world.MainChar->Y + j;
+      const int32_t x = world.MainChar->Pos().X + i, y = world.MainChar->Pos().Y + j;
       uint32_t colour = 0;  // outside the map, or blocked
       if (i == 0 && j == 0) {
         colour = 0x0000FF;

@@ -106,8 +106,8 @@ TEST_F(EndToEndWorldTest, TheTownIsFetchedOnceThenTakenFromTheCacheAndAnExitLead
   const ServerMap& town = Town();
   EXPECT_EQ(State().CurrentMapID, town.Id);
   EXPECT_EQ(State().CurrentMap->Width(), town.Tiles.Width);
-  EXPECT_EQ(State().MainChar->X, town.Start->first);
-  EXPECT_EQ(State().MainChar->Y, town.Start->second);
+  EXPECT_EQ(State().MainChar->Pos().X, town.Start->first);
+  EXPECT_EQ(State().MainChar->Pos().Y, town.Start->second);
   EXPECT_EQ(MapAnswers(false), 1);
   EXPECT_GT(DrawnPixels(), 10000 / 2);
 
@@ -149,8 +149,8 @@ TEST_F(EndToEndWorldTest, TheTownIsFetchedOnceThenTakenFromTheCacheAndAnExitLead
       WalkRequestPayload({static_cast<uint8_t>(from + 1), true, exit.X, exit.Y, 1}));
   ASSERT_TRUE(PassUntil([&] { return State().CurrentMapID == exit.TargetMap; }, 600));
   ASSERT_TRUE(PassUntil([&] { return State().GroundReady && !State().WalkFrozen; }, 600));
-  EXPECT_EQ(State().MainChar->X, exit.TargetX);
-  EXPECT_EQ(State().MainChar->Y, exit.TargetY);
+  EXPECT_EQ(State().MainChar->Pos().X, exit.TargetX);
+  EXPECT_EQ(State().MainChar->Pos().Y, exit.TargetY);
   EXPECT_GT(DrawnPixels(), 10000 / 2);
 }
 

@@ -28,9 +28,9 @@ TEST_F(EnterGameTest, TheWelcomeShowsTheGameScreenAndFillsTheWorld) {
   ASSERT_EQ(world.Player.Items.size(), 1u);  // the stack at place 0 is not in the grid
   EXPECT_EQ(world.Player.Items[0].Type, 2);
   EXPECT_EQ(world.Widths.CurrentNPCIDBits, 14);
-  ASSERT_TRUE(world.MainChar.has_value());
-  EXPECT_EQ(world.MainChar->X, 12);
-  EXPECT_EQ(world.MainChar->Y, 30);
+  ASSERT_TRUE(world.MainChar != nullptr);
+  EXPECT_EQ(world.MainChar->Pos().X, 12);
+  EXPECT_EQ(world.MainChar->Pos().Y, 30);
   EXPECT_EQ(world.MainChar->Look.Direction, 3);
   EXPECT_TRUE(world.MainChar->Seated);  // pose 3 is a chair, like 2
   EXPECT_NE(ChatLogText().find("Login with Mira"), std::string::npos);
@@ -41,7 +41,7 @@ TEST_F(EnterGameTest, TheWelcomeShowsTheGameScreenAndFillsTheWorld) {
   CloseNotice();
   EXPECT_FALSE(client->View->Visible());
   EXPECT_FALSE(client->State->InGame);
-  EXPECT_FALSE(client->State->MainChar.has_value());
+  EXPECT_FALSE(client->State->MainChar != nullptr);
   EXPECT_TRUE(Screens().Start.Root->Visible);
 }
 

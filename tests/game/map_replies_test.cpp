@@ -74,10 +74,10 @@ TEST_F(MapRepliesTest, AMapIsFetchedOnceKeptAndEnteredWithItsDoorsAndGates) {
   EXPECT_FALSE(State().GroundReady);
   Send(server_kind::kMapData, MapDataPayload({3, map}));
   Send(server_kind::kPlacement, PlacementPayload({3, 4, 2, 1}));
-  ASSERT_TRUE(PassUntil([&] { return State().GroundReady && State().MainChar->X == 4; }));
+  ASSERT_TRUE(PassUntil([&] { return State().GroundReady && State().MainChar->Pos().X == 4; }));
   ASSERT_TRUE(State().CurrentMap);
   EXPECT_EQ(State().CurrentMap->Width(), 6);
-  EXPECT_EQ(State().MainChar->Y, 2);
+  EXPECT_EQ(State().MainChar->Pos().Y, 2);
   EXPECT_EQ(State().MainChar->Look.Direction, 2);
   EXPECT_TRUE(State().WalkFrozen);
   EXPECT_TRUE(std::filesystem::exists(user / "mapcache.dat"));

@@ -1,0 +1,95 @@
+// How characters, NPCs and ground items are drawn for a camera.
+
+#include "data/npc_table.h"
+#include "library/sprite.h"
+#include "library/sprite_bitmap.h"
+#include "world/character_renderer.h"
+#include "world/ground_item.h"
+#include "world/npc.h"
+#include "world/object_painter.h"
+#include "world/pc.h"
+#include "world/picture_tables.h"
+
+namespace {
+
+constexpr int32_t kFadeEffect = 5;
+constexpr int32_t kHiddenDeathCount = 4;
+constexpr uint8_t kGhostTranslucency = 180;
+
+uint8_t NPCTranslucency(const ZO_NPC& npc) {
+  if (npc.Dying) return static_cast<uint8_t>(std::min(npc.DeathCount * 255 / 8, 255));
+  if (npc.Kind == 72 || npc.Kind == 76) return kGhostTranslucency;
+  if (npc.Kind == 191) return npc.Attacking ? kGhostTranslucency : 255;
+  return 0;
+}
+
+}  // namespace
+
+ScreenPoint ActorCorner(const ZO_Camera& camera, int32_t dx, int32_t dy, int32_t frame,
+                        int32_t direction) {
+  const ScreenPoint corner = TileCorner(camera, dx, dy);
+  const ScreenPoint own = StepOffset(frame, direction);
+  return {corner.X - own.X, corner.Y - own.Y};
+}
+
+bool HasIdlePose(const TPictureTables& pictures, int32_t npc) {
+  const ZO_NPCData* entry = FindNPC(npc);
+  return entry != nullptr && pictures.NPCFrames(entry->Graphic, 0, 1) != nullptr;
+}
+
+void NPCRenderer(const ObjectPainter& painter, int32_t x, int32_t y, int32_t npc, int32_t direction,
+                 int32_t frame, TSprite& hit) {
+  if (painter.Pictures == nullptr || direction < 1 || direction > 4) return;
+  const ZO_NPCData* entry = FindNPC(npc);
+  if (entry == nullptr) return;
+  TSpriteBitmap* picture = painter.Pictures->NPCFrames(entry->Graphic, direction - 1, frame);
+  if (picture == nullptr) return;
+  hit.Port = painter.Port;
+  hit.HasPort = painter.Port != nullptr;
+  hit.SetBitmap(picture, false);
+  const int32_t left = x + 32 - hit.Width / 2;
+  const int32_t top = hit.Height <= 32 ? y + 16 - hit.Height / 2 : y + 32 - hit.Height;
+  hit.Draw(left, top);
+}
+
+void ZO_PC::Draw(ObjectPainter& painter) {
+  ScreenPoint corner{kCameraTileLeft, kCameraTileTop};
+  if (!IsMain) {
+    if (SpellEffect && SpellEffect->Effect == kFadeEffect && SpellEffect->Reversed &&
+        SpellEffect->Age < 4) {
+      return;
+    }
+    if (Dying && DeathCount >= kHiddenDeathCount) return;
+    corner = ActorCorner(painter.Camera, DrawX, DrawY, Walking ? Look.Frame : 0, Look.Direction);
+  }
+  CharacterArt art;
+  art.Port = painter.Port;
+  art.Pictures = painter.Pictures;
+  art.DrawNPC = [&painter](int32_t x, int32_t y, int32_t npc, int32_t direction, int32_t frame,
+                           TSprite* hit) {
+    if (hit != nullptr) NPCRenderer(painter, x, y, npc, direction, frame, *hit);
+  };
+  Sprite.Port = painter.Port;
+  Sprite.HasPort = painter.Port != nullptr;
+  CharacterRenderer(art, corner.X, corner.Y, Look, &Sprite);
+}
+
+void ZO_NPC::Draw(ObjectPainter& painter) {
+  const ScreenPoint corner =
+      ActorCorner(painter.Camera, DrawX, DrawY, Walking ? Frame - 1 : 0, Direction);
+  Sprite.Translucency = NPCTranslucency(*this);
+  NPCRenderer(painter, corner.X, corner.Y, Kind, Direction, Frame, Sprite);
+  Sprite.Translucency = 0;
+}
+
+void ZO_Item::Draw(ObjectPainter& painter) {
+  if (painter.Pictures == nullptr) return;
+  TSpriteBitmap* picture = painter.Pictures->ItemPictures(ItemType, 0);
+  if (picture == nullptr) return;
+  const ScreenPoint corner = TileCorner(painter.Camera, Pos().X, Pos().Y);
+  Sprite.Port = painter.Port;
+  Sprite.HasPort = painter.Port != nullptr;
+  Sprite.SetBitmap(picture, false);
+  Sprite.Draw(corner.X + kTileImageWidth / 2 - Sprite.Width / 2,
+              corner.Y + kTileImageHeight / 2 - Sprite.Height / 2);
+}
