@@ -202,6 +202,7 @@ void Client::BuildInterface() {
   Screens = std::make_unique<StartScreens>(*Game);
   Game->Screens = Screens.get();
   View = std::make_unique<GameScreen>(*Game);
+  View->ScreenFolder = InFolder(Folders.UserFolder, "\\screen");
   Game->View = View.get();
   Screens->BuildStartScreen();
   Dispatcher = std::make_unique<TDispatcher>(*Game);
@@ -263,6 +264,7 @@ void Client::DrawFrame() {
 
 void Client::RouteKeyEvent(const KeyEvent& event) {
   if (Interface) Interface->RouteKeyEvent(event);
+  if (View && View->Visible()) View->HandleKey(event);
   // Numeric pad 1, 2, 3 log in with a slot of the selection screen; not behind a box or
   // while a request waits for its reply.
   if (Screens && Screens->CharacterScreenVisible() && event.Kind == kKeyPressed &&

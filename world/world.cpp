@@ -30,5 +30,6 @@ void World::Clear() {
   SetWorldReady(false);
   WalkFrozen = false;
   MapSelX = MapSelY = -1;
+  SelectedSpell = 0;
   Effects.NightShade = Effects.ColourShift = false;
 }

@@ -62,6 +62,8 @@ class World {
   int32_t MapSelScreenX = 0, MapSelScreenY = 0;
   // The frame of animated ground and wall pictures, 0..3.
   int32_t AnimFrame = 0;
+  // The spell chosen for the next cast at a target; 0 none.
+  int32_t SelectedSpell = 0;
   // When the last door request left, for its one-second throttle.
   std::optional<uint64_t> LastDoorRequest;
 

@@ -180,18 +180,11 @@ void GameScreen::UpdateWorld() {
   }
 }
 
-void GameScreen::HandleMouse(const MouseEvent& event) {
-  World& world = Game.State;
-  if (event.Kind != kMouseDown || Game.Interface.ModalControl != nullptr) return;
-  if (event.Y >= kWorldAreaHeight || world.MapSelX < 0 || !world.CurrentMap) return;
-  const ZO_Map_Tile* tile = world.CurrentMap->Tile(world.MapSelX, world.MapSelY);
-  if (tile == nullptr || !tile->Interactive || Game.Interface.InteractionWindowCount != 0) return;
-  if (tile->SignText) {
-    ShowNotice(*tile->SignText, "Information Board");
-  } else {
-    RequestDoor(world.MapSelX, world.MapSelY);
-  }
-}
+void GameScreen::TabPressed() {}
+
+void GameScreen::SendChatCommand(const std::string&) {}
+
+void GameScreen::OpenPlayerMenu(const std::string&) {}
 
 uint32_t GameScreen::FrameCounter() const {
   return static_cast<uint32_t>(Game.Interface.Frame());

@@ -5,6 +5,7 @@
 // welcome message) fills the world's state and shows it; leaving empties it again.
 
 #include <cstdint>
+#include <string>
 
 #include "game/game_context.h"
 #include "platform/input.h"
@@ -36,8 +37,14 @@ class GameScreen : public ZO_ActorHost {
   // The server's debugging aid: a small diamond map of the tiles around the player.
   void DrawTileOverlay();
   void ApplyTints();
-  // A mouse event no control took: a sign's text, a door knock.
+  // Every key event of the pass, after the controls: walking, attacking, emotes, spell keys,
+  // sitting, screenshots.
+  void HandleKey(const KeyEvent& event);
+  // A mouse event no control took: picking up, signs and doors, casting at a target, talking,
+  // the player menu, standing up, dragging the tile overlay.
   void HandleMouse(const MouseEvent& event);
+  // Saves the frame buffer as the next free numbered picture of the screen folder.
+  void TakeScreenshot();
   // Every fifth pass: the objects' timers; doors open long enough close.
   void UpdateWorld();
 
@@ -51,6 +58,10 @@ class GameScreen : public ZO_ActorHost {
   void PlaySound(int32_t sound) override;
 
   GameContext& Game;
+  // Windows that take the world's keys and clicks while they are open (the paperdoll, trade).
+  int32_t WorldBlockers = 0;
+  // Where screenshots go; none: no screenshots.
+  std::string ScreenFolder;
   ZO_BlankLabel* Root = nullptr;
   ZO_Label* ChatPage = nullptr;
   ZO_ChatWindow* Chat = nullptr;
@@ -58,4 +69,17 @@ class GameScreen : public ZO_ActorHost {
   struct {
     int32_t X = 100, Y = 100;
   } OverlayOrigin;
+  struct {
+    bool Active = false;
+    int32_t X = 0, Y = 0;
+  } OverlayDrag;
+
+ private:
+  bool WorldBlocked() const;
+  // F1..F8: casts or selects the spell of the bar's slot; false for an empty slot.
+  bool SpellKey(int32_t slot);
+  bool DragOverlay(const MouseEvent& event);
+  void TabPressed();
+  void SendChatCommand(const std::string& text);
+  void OpenPlayerMenu(const std::string& name);
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "data/item_table.h"
 #include "game/view/game_screen.h"
 #include "library/frame_buffer.h"
 #include "library/sprite.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit.h"
 #include "world/ground_item.h"
 #include "world/map_projection.h"
+#include "world/npc.h"
 #include "world/object_painter.h"
 #include "world/picture_tables.h"
 #include "world/world.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int32_t kObjectScan = 20;
 constexpr int32_t kSignScan = 12;
 constexpr uint32_t kSelectionColour = 0x40E0FF;
+constexpr int32_t kLabelFont = 13;
+constexpr uint32_t kLabelColour = 0xFFFFFF;
 
 // Items that stand up like furniture are drawn with the other objects, not under them.
 bool IsStandingItem(const ZO_Object& object) {
@@ -125,6 +129,35 @@ class WorldPainter {
     }
   }
 
+  // Names the first object of the selected tile, scanning from the last.
+  void HoverLabel() {
+    const ZO_Map_Tile* tile = map_.Tile(world_.MapSelX, world_.MapSelY);
+    if (tile == nullptr) return;
+    ZO_Toolkit& ui = game_.Interface;
+    for (auto it = tile->Objects.rbegin(); it != tile->Objects.rend(); ++it) {
+      const ZO_Object& object = **it;
+      if (object.Type == OT_ITEM && !IsStandingItem(object)) {
+        const auto& item = static_cast<const ZO_Item&>(object);
+        std::string text(ItemOrNone(item.ItemType).Name);
+        if (item.Amount != 1) text += " x " + std::to_string(item.Amount);
+        const int32_t w = ui.TextWidth(kLabelFont, text), h = ui.TextHeight(kLabelFont, text);
+        ui.DrawText(world_.MapSelScreenX + 32 - w / 2, world_.MapSelScreenY - 5 - h, kLabelFont,
+                    text, kLabelColour, 0);
+        return;
+      }
+      if (object.Type == OT_PC) {
+        const auto& pc = static_cast<const ZO_PC&>(object);
+        const std::string text = pc.GuildTag.empty() ? pc.Name : pc.Name + " " + pc.GuildTag;
+        LabelOver(object, text, 8);
+        return;
+      }
+      if (object.Type == OT_NPC && object.NPCKind() != 189 && object.NPCKind() != 191) {
+        LabelOver(object, static_cast<const ZO_NPC&>(object).DisplayName(), 2);
+        return;
+      }
+    }
+  }
+
   void Signs() {
     for (int32_t dy = -kSignScan; dy <= kSignScan; ++dy) {
       for (int32_t dx = -kSignScan; dx <= kSignScan; ++dx) {
@@ -149,6 +182,14 @@ class WorldPainter {
     sprite_.Draw(corner.X, corner.Y);
     sprite_.Opaque = false;
     return true;
+  }
+
+  void LabelOver(const ZO_Object& object, const std::string& text, int32_t rise) {
+    ZO_Toolkit& ui = game_.Interface;
+    const int32_t w = ui.TextWidth(kLabelFont, text), h = ui.TextHeight(kLabelFont, text);
+    const TSprite& sprite = object.Sprite;
+    ui.DrawText(static_cast<int32_t>(sprite.X) + sprite.Width / 2 - w / 2,
+                static_cast<int32_t>(sprite.Y) + rise - h, kLabelFont, text, kLabelColour, 0);
   }
 
   template <typename Visit>
@@ -202,6 +243,7 @@ void GameScreen::RenderWorld() {
   if (world.GroundReady) painter.Ground();
   if (world.ObjectsReady) painter.Objects();
   if (world.GroundReady) painter.Signs();
+  if (world.MapSelX != -1 && world.ObjectsReady) painter.HoverLabel();
 }
 
 void GameScreen::DrawTileOverlay() {
