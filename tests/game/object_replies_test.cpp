@@ -1,0 +1,146 @@
+// The objects around the player as the server announces them, and the player's own keys and
+// clicks on the game screen.
+
+#include <gtest/gtest.h>
+
+#include "game/malformed_log.h"
+#include "game/view/game_screen.h"
+#include "protocol/action_requests.h"
+#include "protocol/map_messages.h"
+#include "protocol/map_payload.h"
+#include "protocol/messages.h"
+#include "protocol/object_messages.h"
+#include "protocol/walk_request.h"
+#include "tests/game/enter_game_fixture.h"
+#include "ui/chat_window.h"
+#include "world/ground_item.h"
+#include "world/npc.h"
+#include "world/world.h"
+
+namespace {
+
+std::vector<uint8_t> Field() {
+  MapPayload map;
+  map.Width = 10;
+  map.Height = 10;
+  for (int i = 0; i < 100; ++i) map.AddTile(1, {}, true, false, false);
+  return PackMapPayload(map);
+}
+
+class ObjectRepliesTest : public EnterGameTest {
+ protected:
+  void SetUp() override {
+    EnterGameTest::SetUp();
+    welcome.Map = 3;
+    welcome.X = 5;
+    welcome.Y = 5;
+    welcome.Direction = 0;
+    welcome.Pose = 0;
+    LogInAndChoose();
+    ASSERT_TRUE(PassUntil([&] { return client->View->Visible(); }));
+    const std::vector<uint8_t> map = Field();
+    Send(server_kind::kMapData, MapDataPayload({3, map}));
+    Send(server_kind::kPlacement, PlacementPayload({3, 5, 5, 0}));
+    ASSERT_TRUE(
+        PassUntil([&] { return State().GroundReady && State().CurrentMap->Width() == 10; }));
+    EXPECT_TRUE(server->SendFrame(Session(), server_kind::kMapGoAhead, std::vector<uint8_t>{}));
+    ASSERT_TRUE(PassUntil([&] { return !State().WalkFrozen; }));
+  }
+  void Send(uint8_t kind, std::unique_ptr<TBitStream> payload) {
+    ASSERT_NE(payload, nullptr);
+    EXPECT_TRUE(server->SendFrame(Session(), kind, *payload));
+  }
+  World& State() { return *client->State; }
+  void Key(int vk, bool down) {
+    window->Inject([vk, down](platform::WindowEventSink& sink) {
+      if (down) {
+        sink.OnKeyDown(vk);
+      } else {
+        sink.OnKeyUp(vk);
+      }
+    });
+  }
+  // The widths the client reads with now.
+  ProtocolWidths Widths() { return State().Widths; }
+  std::vector<WalkRequest> Walks() {
+    std::vector<WalkRequest> walks;
+    for (const auto& bytes : received[client_kind::kWalk]) {
+      TBitStream p(0, 8, 8);
+      p.WriteBlock(bytes.data(), bytes.size());
+      p.Seek(0);
+      if (auto walk = ReadWalkRequest(p)) walks.push_back(*walk);
+    }
+    return walks;
+  }
+};
+
+TEST_F(ObjectRepliesTest, ObjectsComeWalkSpeakDieAndGo) {
+  NpcAppears rat{0, "", 7, 5, 4321, 0};
+  Send(server_kind::kObjectAppears, ObjectAppearsPayload(rat, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return State().AwarenessList.size() == 1; }));
+  ProtocolWidths one = Widths();
+  PcAppears bob;
+  bob.Name = "Bob";
+  bob.X = 4;
+  bob.Y = 5;
+  Send(server_kind::kObjectAppears, ObjectAppearsPayload(bob, one));
+  ASSERT_TRUE(PassUntil([&] { return State().AwarenessList.size() == 2; }));
+  auto* npc = dynamic_cast<ZO_NPC*>(State().Aware(0));
+  auto* pc = dynamic_cast<ZO_PC*>(State().Aware(1));
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(pc, nullptr);
+  EXPECT_EQ(npc->NPCID, 4321u);
+  EXPECT_EQ(npc->DisplayName(), "Rat");
+
+  // Relative code 0: +X for a player, -X for an NPC.
+  Send(server_kind::kObjectWalks, ObjectWalksPayload({1, true, 0, 0, 2}, Widths()));
+  Send(server_kind::kObjectWalks, ObjectWalksPayload({0, true, 0, 0, 0}, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return pc->Pos().Y == 6 && npc->Pos().X == 6; }));
+  EXPECT_TRUE(pc->Walking);
+
+  // An object number past the list is dropped, and so is a tile off the map.
+  const uint32_t malformed = client->Malformed->Count;
+  Send(server_kind::kObjectWalks, ObjectWalksPayload({3, true, 0, 0, 1}, Widths()));
+  Send(server_kind::kObjectWalks, ObjectWalksPayload({0, false, 12, 1, 1}, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return client->Malformed->Count == malformed + 2; }));
+
+  Send(server_kind::kObjectSpeaks, ObjectSpeaksPayload({1, "Hello there"}, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return pc->Bubble.has_value(); }));
+  EXPECT_EQ(pc->Bubble->Text, "Hello there");
+
+  // Killed: the NPC fades out but keeps its number until the server removes it.
+  Send(server_kind::kHpChanges, HpChangePayload({1, 12, -1}, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return npc->Dying; }));
+  ASSERT_TRUE(PassUntil([&] { return State().Aware(0) == nullptr; }));
+  EXPECT_EQ(State().Aware(1), pc);
+  Send(server_kind::kObjectDisappears, ObjectNumberPayload(0, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return State().AwarenessList.size() == 1; }));
+  EXPECT_EQ(State().Aware(0), pc);
+
+  // The player's own hit points follow object number 0.
+  Send(server_kind::kHpChanges, HpChangePayload({0, 30, 10}, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return State().Player.Hp == 50; }));
+  Send(server_kind::kHpChanges, HpChangePayload({0, -500, 15}, Widths()));
+  ASSERT_TRUE(PassUntil([&] { return State().Player.Hp == 100; })) << "clamped to the maximum";
+}
+
+TEST_F(ObjectRepliesTest, ArrowKeysTurnThenWalkAndReleasingClearsTheLatch) {
+  // Facing +X (direction 1): Down steps at once.
+  Key(40, true);
+  ASSERT_TRUE(PassUntil([&] { return Walks().size() == 1; }));
+  EXPECT_TRUE(Walks()[0].Moving);
+  EXPECT_EQ(Walks()[0].X, 6);
+  Key(40, false);
+  ASSERT_TRUE(PassUntil([&] { return !State().MainChar->Walking; }));
+  // Left turns first; held, it walks.
+  Key(37, true);
+  ASSERT_TRUE(PassUntil([&] { return Walks().size() == 2; }));
+  EXPECT_FALSE(Walks()[1].Moving);
+  EXPECT_EQ(Walks()[1].Direction, 2);
+  ASSERT_TRUE(PassUntil([&] { return Walks().size() == 3; }));
+  EXPECT_TRUE(Walks()[2].Moving);
+  EXPECT_EQ(Walks()[2].Y, 4);
+  Key(37, false);
+}
+
+}  // namespace
