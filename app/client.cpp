@@ -238,14 +238,16 @@ void Client::OpenChatLog() {
   }
 }
 
+void Client::BuildWorldPictures() {
+  if (!Pictures) return;
+  std::vector<ZO_ItemGraphics> items;
+  for (const ZO_ItemData& item : ItemTable) items.push_back({item.GroundGraphic, item.IconGraphic});
+  Pictures->BuildWorldTables(items);
+}
+
 void Client::Run() {
   LoopStarted = true;
-  if (Pictures) {
-    std::vector<ZO_ItemGraphics> items;
-    for (const ZO_ItemData& item : ItemTable)
-      items.push_back({item.GroundGraphic, item.IconGraphic});
-    Pictures->BuildWorldTables(items);
-  }
+  BuildWorldPictures();
   if (Sound) Sound->PlayMusic(kTitleMusic);
   Loop->Run();
   ChatLogStream.reset();

@@ -49,6 +49,8 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
 
   // The start-up sequence. Returns false after a fatal error (already shown).
   bool Startup();
+  // The NPC, item, effect and emote pictures, cut once the loop is about to start.
+  void BuildWorldPictures();
   // The main loop, until the window is closed or quit is requested.
   // The main loop, until the window is closed or quit is requested; closes the chat log.
   void Run();

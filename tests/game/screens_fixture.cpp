@@ -60,6 +60,7 @@ bool ScreensTest::StartClient(bool soft_pad) {
   // The config file would override the settings: write it from them first.
   WriteConfig((user / "config.ini").string(), client->Config);
   if (!client->Startup()) return false;
+  client->BuildWorldPictures();
   client->FixedHour = 3;
   client->Loop->Start();
   return true;

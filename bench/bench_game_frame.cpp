@@ -1,0 +1,138 @@
+// One busy game frame: the town with 60 characters, NPCs and items on screen (some of them
+// translucent), the chat window and the game screen's controls, composed in the frame buffer,
+// against a plain copy of a 640 x 480 x 3 frame.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <variant>
+
+#include "app/client.h"
+#include "bench/plain_copy.h"
+#include "game/view/game_screen.h"
+#include "library/frame_buffer.h"
+#include "platform/headless/headless_platform.h"
+#include "protocol/welcome.h"
+#include "server/content/map_content.h"
+#include "ui/chat_window.h"
+#include "ui/toolkit.h"
+#include "world/ground_item.h"
+#include "world/npc.h"
+#include "world/world.h"
+
+namespace {
+
+struct BusyTown {
+  platform::HeadlessClock* clock = nullptr;
+  platform::HeadlessWindow* window = nullptr;
+  platform::MemoryIdentityStore* identity = nullptr;
+  std::filesystem::path user;
+  std::unique_ptr<Client> client;
+
+  bool Start() {
+    user = std::filesystem::temp_directory_path() / "morvane_bench_frame";
+    std::filesystem::create_directories(user);
+    platform::Platform headless = platform::CreateHeadlessPlatform(&clock, &window, &identity);
+    client = std::make_unique<Client>(
+        std::move(headless), ClientFolders{MORVANE_BUILT_ARCHIVES, user.string()}, ServerAddress{});
+    client->Config.ScreenMode = 2;
+    if (!client->Startup()) return false;
+    client->BuildWorldPictures();
+    auto maps = LoadMaps(MORVANE_CONTENT_DIR "/maps");
+    if (!std::holds_alternative<std::vector<ServerMap>>(maps)) return false;
+    const ServerMap* town = nullptr;
+    for (const ServerMap& map : std::get<std::vector<ServerMap>>(maps)) {
+      if (map.Name == "town") town = &map;
+    }
+    if (town == nullptr || !town->Start) return false;
+    World& world = *client->State;
+    world.MapCache.StorePayload(town->Id, town->Packed);
+    WelcomeMessage welcome;
+    welcome.Name = "Bench";
+    welcome.Map = town->Id;
+    welcome.X = town->Start->first;
+    welcome.Y = town->Start->second;
+    welcome.NpcIdBits = 12;
+    client->View->Enter(welcome);
+    Populate(world);
+    for (int i = 0; i < 12; ++i) {
+      client->Game->Chat->AddLine(client->Game->Chat->Local(), "Bench",
+                                  "A line of chat to fill the window " + std::to_string(i), 1);
+    }
+    return world.MainChar != nullptr && world.CurrentMap->Width() > 0;
+  }
+
+  // Sixty objects on the tiles around the player: players, NPCs (every fourth a ghost drawn
+  // translucent, some dying) and items.
+  void Populate(World& world) {
+    const int32_t cx = world.MainChar->Pos().X, cy = world.MainChar->Pos().Y;
+    int32_t placed = 0;
+    for (int32_t dy = -5; dy <= 5 && placed < 60; ++dy) {
+      for (int32_t dx = -5; dx <= 5 && placed < 60; ++dx) {
+        if ((dx == 0 && dy == 0) || !world.CurrentMap->IsInMap(cx + dx, cy + dy)) continue;
+        std::unique_ptr<ZO_Object> object;
+        switch (placed % 3) {
+          case 0: {
+            auto pc = std::make_unique<ZO_PC>(0, false);
+            pc->Name = "Walker";
+            pc->Look.Direction = static_cast<uint8_t>(1 + placed % 4);
+            object = std::move(pc);
+            break;
+          }
+          case 1: {
+            auto npc = std::make_unique<ZO_NPC>(0);
+            npc->Kind = placed % 4 == 1 ? 72 : placed % 40;
+            npc->Direction = 1 + placed % 4;
+            npc->Dying = placed % 7 == 0;
+            npc->DeathCount = 3;
+            object = std::move(npc);
+            break;
+          }
+          default:
+            object = std::make_unique<ZO_Item>(0, 1 + placed % 200, 1);
+            break;
+        }
+        ZO_Object& added = world.AddAware(std::move(object));
+        added.SetPosition(world.CurrentMap.get(), cx + dx, cy + dy);
+        if (auto* actor = dynamic_cast<ZO_Actor*>(&added)) {
+          actor->DrawX = static_cast<int16_t>(cx + dx);
+          actor->DrawY = static_cast<int16_t>(cy + dy);
+        }
+        ++placed;
+      }
+    }
+  }
+
+  void Compose() {
+    client->Screen->Surface->Clear();
+    client->View->RenderWorld();
+    client->View->ApplyTints();
+    client->Interface->DrawControls();
+  }
+
+  ~BusyTown() {
+    client.reset();
+    std::filesystem::remove_all(user);
+  }
+};
+
+void BM_PlainFrameCopy(benchmark::State& state) {
+  PlainCopy(state, std::vector<uint8_t>(640 * 480 * 3, 7));
+}
+BENCHMARK(BM_PlainFrameCopy);
+
+void BM_BusyGameFrame(benchmark::State& state) {
+  BusyTown town;
+  if (!town.Start()) {
+    state.SkipWithError("the town could not be set up");
+    return;
+  }
+  for (auto _ : state) {
+    town.Compose();
+    benchmark::DoNotOptimize(town.client->Screen->Surface->Pixels.data());
+  }
+}
+BENCHMARK(BM_BusyGameFrame);
+
+}  // namespace
