@@ -1,6 +1,7 @@
 // Arbitrary server messages of every kind, offered to the controls and the dispatcher of a
 // headless client standing on one of the screens before the game, with or without a request
-// waiting for its reply. Input: a screen byte, then messages as kind, length, payload bytes.
+// waiting for its reply, or in the world on a small field (bit 32 of the screen byte).
+// Input: a screen byte, then messages as kind, length, payload bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +15,20 @@
 #include "app/client.h"
 #include "game/dispatch/dispatcher.h"
 #include "game/screens/screens.h"
+#include "game/view/game_screen.h"
 #include "library/log.h"
 #include "platform/headless/headless_platform.h"
 #include "protocol/kinds.h"
+#include "protocol/map_payload.h"
 #include "protocol/messages.h"
 #include "protocol/server_connection.h"
+#include "protocol/welcome.h"
 #include "tests/game/game_visible_flow.h"
 #include "ui/dialogs.h"
 #include "ui/edit.h"
 #include "ui/overlays.h"
 #include "ui/window.h"
+#include "world/world.h"
 
 namespace {
 
@@ -38,6 +43,7 @@ class Harness {
                                       ServerAddress{});
     client->Config.ScreenMode = 2;
     if (!client->Startup()) std::abort();
+    client->BuildWorldPictures();
     SetLogSink([](LogLevel, std::string_view, std::string_view) {});
     flow = std::make_unique<GameVisibleFlow>(*client->Screens);
     client->Game->Screens = flow.get();
@@ -65,7 +71,9 @@ class Harness {
     toolkit.ModalControl = nullptr;
     TServerConnection& connection = *client->ServerConnection;
     connection.Disconnect(false);
+    client->View->Leave();
     flow->Visible = (selector & 8) != 0;
+    in_world = (selector & 32) != 0;
     client->Config.SoftPad = (selector & 16) != 0;
     screens.ShowStartScreen();
     screens.CharacterCount = 3;
@@ -112,7 +120,33 @@ class Harness {
       default:
         break;
     }
+    if (in_world) EnterWorld();
     connection.Outgoing.clear();
+  }
+
+  // The game screen on a small walkable field, the player in its middle.
+  void EnterWorld() {
+    World& world = *client->State;
+    if (world.MapCache.Find(kFieldMap) == nullptr) {
+      MapPayload field;
+      field.Width = field.Height = 10;
+      for (int i = 0; i < 100; ++i) field.AddTile(1, {}, i % 7 != 0, i % 5 == 0, false);
+      world.MapCache.StorePayload(kFieldMap, PackMapPayload(field));
+    }
+    WelcomeMessage welcome;
+    welcome.Name = "Fuzz";
+    welcome.Map = kFieldMap;
+    welcome.X = welcome.Y = 5;
+    welcome.NpcIdBits = 8;
+    client->View->Enter(welcome);
+    flow->Visible = true;
+  }
+
+  // After each input in the world: the objects' timers run and the world is drawn.
+  void Settle() {
+    if (!in_world) return;
+    for (int i = 0; i < 10; ++i) client->View->UpdateWorld();
+    client->View->RenderWorld();
   }
 
   void Offer(uint8_t kind, const uint8_t* bytes, size_t count) {
@@ -125,8 +159,10 @@ class Harness {
     client->UpdateControls();
   }
 
+  static constexpr uint16_t kFieldMap = 9;
   std::unique_ptr<Client> client;
   std::unique_ptr<GameVisibleFlow> flow;
+  bool in_world = false;
 };
 
 }  // namespace
@@ -142,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     harness->Offer(kind, data + pos + 2, length);
     pos += 2 + length;
   }
+  harness->Settle();
   harness->client->ServerConnection->Outgoing.clear();
   return 0;
 }
