@@ -61,6 +61,12 @@ TEST_F(LivingWorldTest, AMonsterStruckUntilItDiesGivesExperienceAndLeavesItsDrop
   Swing(*client);
   EXPECT_TRUE(Only(Look(*tomas, tomas_eyes), "26 ").empty());
 
+  // The rat comes back after its spawn's respawn time; the item goes after its lifetime.
+  now += 60000;
+  EXPECT_EQ(Only(Look(*client, mary_eyes), "14 "), (Lines{"14 npc 1 at 2,1"}));
+  now += 120000;
+  EXPECT_EQ(Only(Look(*client, mary_eyes), "15 "), (Lines{"15 item 0"}));
+
   // Kept in the store when the player leaves.
   const int64_t id = PlayerOf("Mary")->Character.Id;
   Disconnect(*client);
