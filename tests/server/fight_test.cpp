@@ -103,8 +103,11 @@ TEST_F(LivingWorldTest, SwingsTooFastOrAtNothingDoNothing) {
 TEST_F(LivingWorldTest, AMonsterChasesHitsAndAKilledPlayerReturnsToTheStart) {
   // A wolf five tiles away: it does not notice the player at the start.
   Build({{6, 1, kWolf, 1, 0, 60000}});
-  Eyes eyes;
+  Eyes eyes, tomas_eyes;
   Join(*client, eyes, "Alice", "Mary");
+  auto tomas = MakeClient();
+  Join(*tomas, tomas_eyes, "Bertram", "Tomas");
+  Look(*client, eyes);
   Wait(*client, 2000);
   EXPECT_TRUE(Look(*client, eyes).empty());
 
@@ -124,6 +127,14 @@ TEST_F(LivingWorldTest, AMonsterChasesHitsAndAKilledPlayerReturnsToTheStart) {
   ASSERT_GE(seen.end() - hit, 4);
   EXPECT_TRUE(hit[1].starts_with("27 me loses ") && hit[1].ends_with(", -1")) << hit[1];
   EXPECT_EQ(Lines(hit + 2, hit + 4), (Lines{"94 hp 100/100", "30 1 at 1,1"}));
+  // Who watched saw her fall and vanish, and appear at the start.
+  const Lines watched = Look(*tomas, tomas_eyes);
+  const auto fell = std::find_if(watched.begin(), watched.end(), [](const std::string& line) {
+    return line.starts_with("27 Mary loses ") && line.ends_with(", -1");
+  });
+  ASSERT_NE(fell, watched.end());
+  ASSERT_GE(watched.end() - fell, 3);
+  EXPECT_EQ(Lines(fell + 1, fell + 3), (Lines{"15 Mary", "14 Mary at 1,1"}));
   const CharacterRecord& mary = PlayerOf("Mary")->Character;
   EXPECT_EQ(mary.Hp, mary.HpMax);
   EXPECT_EQ(mary.X, 1);
