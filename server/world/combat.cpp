@@ -142,3 +142,17 @@ void TWorld::SendVitals(Player& player) {
   SendPayload(player.Session, server_kind::kVitals,
               VitalsPayload({max_weight, c.HpMax, c.Hp, c.TpMax, c.Tp}));
 }
+
+void TWorld::Regenerate(uint64_t now) {
+  for (auto& [id, player] : Players) {
+    CharacterRecord& c = player.Character;
+    if (player.Phase != PlayerPhase::kPlaying || c.Hp >= c.HpMax) continue;
+    if (player.NextRegenerationAt == 0) player.NextRegenerationAt = now + Options.RegenerationMs;
+    if (now < player.NextRegenerationAt) continue;
+    player.NextRegenerationAt = now + Options.RegenerationMs;
+    const uint32_t gain = (1u + c.HpMax / 50u) * (player.Seated ? 3u : 1u);
+    c.Hp = static_cast<uint16_t>(std::min<uint32_t>(c.HpMax, c.Hp + gain));
+    if (c.Hp == c.HpMax) player.NextRegenerationAt = 0;
+    SendVitals(player);
+  }
+}

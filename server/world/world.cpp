@@ -321,6 +321,7 @@ void TWorld::OnTick(uint64_t now) {
   for (auto& [id, map] : Maps) map.CloseDoors(now);
   TickNpcs(now);
   ExpireItems(now);
+  Regenerate(now);
   for (auto& [id, player] : Players) {
     if (player.Phase != PlayerPhase::kLoading && now >= player.LastSavedAt &&
         now - player.LastSavedAt >= Options.SaveIntervalMs) {

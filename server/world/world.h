@@ -56,6 +56,8 @@ struct WorldOptions {
   // Clients play a killed NPC's death for eight updates before it is removed.
   uint32_t DeathShowMs = 1200;
   uint32_t ItemLifetimeMs = 180000;
+  // Wounded players heal a little this often, three times as much when seated.
+  uint32_t RegenerationMs = 3000;
   uint8_t MissPercent = 10;
   uint8_t NpcMissPercent = 20;
   // Chat lines a connection may send per window; the rest are dropped.
@@ -89,6 +91,7 @@ struct Player {
   bool NpcIdWidthSent = false;
   bool Seated = false;
   uint64_t NextSwingAt = 0;
+  uint64_t NextRegenerationAt = 0;
   uint64_t ChatWindowStart = 0;
   uint32_t ChatLines = 0;
   bool ChatWarned = false;
@@ -200,6 +203,7 @@ class TWorld {
   void PlayerDies(Player& player);
   void GainExperience(Player& player, uint32_t amount);
   void SendVitals(Player& player);
+  void Regenerate(uint64_t now);
 
   // Chat (chat.cpp): local, global, whisper, party and guild lines and the chat commands.
   void OnChat(SessionId id, TBitStream& payload);

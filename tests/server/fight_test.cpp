@@ -141,4 +141,30 @@ TEST_F(LivingWorldTest, AMonsterChasesHitsAndAKilledPlayerReturnsToTheStart) {
   EXPECT_EQ(mary.Y, 1);
 }
 
+TEST_F(LivingWorldTest, AWoundedPlayerHealsSlowlyAndFasterSeated) {
+  // A rat that bites hard and gives nothing, so no level-up heals her.
+  WorldOptions options = Calm();
+  options.Monsters[0].Damage = 20;
+  options.Monsters[0].Experience = 0;
+  options.Monsters[0].Drop = kNoDrop;
+  Build({{2, 1, kRat, 1, 0, 60000}}, {}, options);
+  Eyes eyes;
+  Join(*client, eyes, "Alice", "Mary");
+  for (int swing = 0; swing < 20 && world->FindNpc(1)->State == NpcState::kAlive; ++swing) {
+    now += 500;
+    Swing(*client);
+  }
+  Look(*client, eyes);
+  const uint16_t bitten = PlayerOf("Mary")->Character.Hp;
+  ASSERT_LT(bitten, 90);
+
+  Wait(*client, 3000);
+  EXPECT_EQ(Only(Look(*client, eyes), "94 "),
+            (Lines{"94 hp " + std::to_string(bitten + 3) + "/100"}));
+  client->SendMessage(client_kind::kSitOrStand, SitRequestPayload());
+  Wait(*client, 3000);
+  EXPECT_EQ(Only(Look(*client, eyes), "94 "),
+            (Lines{"94 hp " + std::to_string(std::min(100, bitten + 12)) + "/100"}));
+}
+
 }  // namespace
