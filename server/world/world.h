@@ -1,7 +1,8 @@
 #pragma once
 
-// The world of the dev server: the maps in play and the players on them. Takes a chosen
-// character into the game (the welcome, then the map check, the map data when the client
+// The world of the dev server: the maps in play, the players, NPCs and ground items on them
+// and what each client knows of them (visibility.cpp, npcs.cpp, combat.cpp, chat.cpp). Takes a
+// chosen character into the game (the welcome, then the map check, the map data when the client
 // lacks it, the placement and the go-ahead), checks every step, door knock and exit against
 // the map, and keeps characters in the store: loaded on a worker, saved on leaving, on a map
 // change and every SaveIntervalMs. Everything here runs on the loop thread; the store's work
