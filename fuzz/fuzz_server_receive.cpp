@@ -2,7 +2,8 @@
 // scrambles them first as a client would (the server's seed from the end of the first
 // frame), so the fuzzer can reach the handlers behind the hello. Pieces of the size the
 // second byte picks. The accounts side answers the login requests from a database in memory,
-// and a world of one small map (a door, an exit, a level gate) takes selected characters in.
+// and a world of one small map (a door, an exit, a level gate, NPCs) takes selected
+// characters in; its requests (walks, attacks, sitting, chat) all have handlers.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,8 +22,8 @@
 
 namespace {
 
-// 6 x 6, start at (1, 1), a closed door at (2, 1), an exit at (1, 3) back to (4, 4) and a
-// level gate at (1, 0).
+// 6 x 6, start at (1, 1), a closed door at (2, 1), an exit at (1, 3) back to (4, 4), a
+// level gate at (1, 0), a rat and a townsman.
 const std::vector<ServerMap>& Maps() {
   static const std::vector<ServerMap> maps = [] {
     ServerMap map;
@@ -45,6 +46,9 @@ const std::vector<ServerMap>& Maps() {
     map.Start = std::pair<uint16_t, uint16_t>{1, 1};
     map.Exits.push_back({1, 3, 1, 4, 4, 0, 0});
     map.Exits.push_back({1, 0, 1, 5, 5, 0, 20});
+    // A rat next to the start that fights back, and a townsman.
+    map.Spawns.push_back({2, 2, 0, 1, 1, 1000});
+    map.Residents.push_back({4, 4, 150, 0, "", "", ""});
     return std::vector<ServerMap>{std::move(map)};
   }();
   return maps;
@@ -83,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoginFlowOptions login;
   login.HashCost = PasswordHashCost::Minimum();
   TLoginFlow flow(server, *store, login);
-  TWorld world(server, *store, Maps(), WorldOptions());
+  WorldOptions world_options;
+  world_options.Monsters = {{0, 1, 12, 3, 900, 0, 100}};
+  TWorld world(server, *store, Maps(), world_options);
   flow.EnterGame = [&](SessionId session, int64_t account, const CharacterRecord& c) {
     world.Enter(session, account, c);
   };

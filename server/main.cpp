@@ -15,6 +15,7 @@
 
 #include "library/log.h"
 #include "server/content/map_content.h"
+#include "server/content/monster_table.h"
 #include "server/content/news.h"
 #include "server/content/starting_items.h"
 #include "server/login/login_flow.h"
@@ -37,7 +38,8 @@ void Usage() {
            "                      [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
-           "The content (maps/, news.txt, starting_items.tsv) defaults to the source tree's.");
+           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to the source "
+           "tree's.");
 }
 
 // Creates each missing folder of the path, private to the user.
@@ -92,6 +94,9 @@ bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldO
   for (const StartingItem& item : std::get<std::vector<StartingItem>>(items)) {
     world.StartingItems.push_back({item.Type, item.Amount});
   }
+  auto monsters = LoadMonsters(folder + "/monsters.tsv");
+  if (auto* error = std::get_if<ContentError>(&monsters)) return broken(*error);
+  world.Monsters = std::move(std::get<std::vector<MonsterStats>>(monsters));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/kinds.h"
 #include "protocol/map_messages.h"
 #include "protocol/messages.h"
+#include "protocol/status_messages.h"
 #include "server/world/character_state.h"
 #include "server/world/inventory.h"
 
@@ -33,7 +34,9 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
       Store(store),
       Options(std::move(options)),
       Content(std::move(maps)),
+      Random(Options.Seed),
       StoreWork(1, server.Completions()) {
+  for (const MonsterStats& monster : Options.Monsters) Monsters[monster.Npc] = monster;
   for (const ServerMap& map : Content) {
     if (!Carriable(map) || Maps.count(map.Id)) {
       LogWarning("world", "map " + std::to_string(map.Id) + " (" + map.Name +
@@ -71,6 +74,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
     }
   }
   if (!StartMap) LogWarning("world", "no map has a walkable tile; nobody can enter the game");
+  SpawnNpcs();
 
   auto bind = [this](void (TWorld::*member)(SessionId, TBitStream&)) {
     return [this, member](TDevServer&, SessionId id, TBitStream& payload) {
@@ -82,13 +86,17 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kReady, bind(&TWorld::OnReady));
   Server.SetHandler(client_kind::kWalk, bind(&TWorld::OnWalk));
   Server.SetHandler(client_kind::kOpenDoor, bind(&TWorld::OnDoorKnock));
+  Server.SetHandler(client_kind::kAttack, bind(&TWorld::OnAttack));
+  Server.SetHandler(client_kind::kSitOrStand, bind(&TWorld::OnSit));
+  Server.SetHandler(client_kind::kChat, bind(&TWorld::OnChat));
   DropListener = Server.AddDropListener([this](SessionId id) { OnDropped(id); });
   TickListener = Server.AddTickListener([this](uint64_t now) { OnTick(now); });
 }
 
 TWorld::~TWorld() {
   for (uint8_t kind : {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck,
-                       client_kind::kReady, client_kind::kWalk, client_kind::kOpenDoor}) {
+                       client_kind::kReady, client_kind::kWalk, client_kind::kOpenDoor,
+                       client_kind::kAttack, client_kind::kSitOrStand, client_kind::kChat}) {
     Server.SetHandler(kind, nullptr);
   }
   Server.RemoveDropListener(DropListener);
@@ -237,6 +245,9 @@ void TWorld::PlaceValidly(CharacterRecord& c) const {
 }
 
 void TWorld::CheckMap(Player& player, bool announce_area) {
+  // The client keeps its awareness list across a map change: it is emptied here, while the
+  // client still reads with the widths of the map it leaves.
+  Vanish(player, true);
   const ServerMap& map = Maps.at(player.Character.Map).Content();
   player.Phase = PlayerPhase::kCheckingMap;
   player.AnnounceArea = announce_area;
@@ -272,6 +283,11 @@ void TWorld::Place(Player& player) {
     area->PadToByte();
     Server.SendFrame(player.Session, server_kind::kAreaEntered, *area);
   }
+  if (!player.NpcIdWidthSent) {
+    player.NpcIdWidthSent = true;
+    SendPayload(player.Session, server_kind::kNpcIdWidth, NpcIdWidthPayload(Options.NpcIdBits));
+  }
+  if (!player.Present) Appear(player);
 }
 
 void TWorld::Correct(Player& player, const char* why) {
@@ -303,6 +319,9 @@ void TWorld::Save(Player& player) {
 
 void TWorld::OnTick(uint64_t now) {
   for (auto& [id, map] : Maps) map.CloseDoors(now);
+  TickNpcs(now);
+  ExpireItems(now);
+  Regenerate(now);
   for (auto& [id, player] : Players) {
     if (player.Phase != PlayerPhase::kLoading && now >= player.LastSavedAt &&
         now - player.LastSavedAt >= Options.SaveIntervalMs) {
@@ -315,6 +334,7 @@ void TWorld::OnDropped(SessionId id) {
   auto it = Players.find(id);
   if (it == Players.end()) return;
   if (it->second.Phase != PlayerPhase::kLoading) Save(it->second);
+  Vanish(it->second, false);
   Log(id, "left the game");
   Players.erase(it);
 }

@@ -1,16 +1,19 @@
 #pragma once
 
-// The world of the dev server: the maps in play and the players on them. Takes a chosen
-// character into the game (the welcome, then the map check, the map data when the client
+// The world of the dev server: the maps in play, the players, NPCs and ground items on them
+// and what each client knows of them (visibility.cpp, npcs.cpp, combat.cpp, chat.cpp). Takes a
+// chosen character into the game (the welcome, then the map check, the map data when the client
 // lacks it, the placement and the go-ahead), checks every step, door knock and exit against
 // the map, and keeps characters in the store: loaded on a worker, saved on leaving, on a map
 // change and every SaveIntervalMs. Everything here runs on the loop thread; the store's work
 // runs in order on one worker, so a character is never loaded before its last save is made.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@
 #include "server/net/dev_server.h"
 #include "server/net/worker_pool.h"
 #include "server/store/account_store.h"
+#include "server/world/awareness.h"
 #include "server/world/world_map.h"
+#include "server/world/world_objects.h"
 
 struct WorldOptions {
   std::vector<WelcomeNewsLine> News;
@@ -34,6 +39,31 @@ struct WorldOptions {
   // How much earlier than its schedule a step may come (a late one followed by one on time).
   uint32_t StepToleranceMs = 250;
   uint8_t NpcIdBits = 10;
+  // NPC types that fight; spawns of other types and residents never do.
+  std::vector<MonsterStats> Monsters;
+  // Wandering, hits, misses and drops draw from this.
+  uint32_t Seed = 1;
+  // Players see objects this many tiles away in each axis.
+  uint16_t SightRadius = 12;
+  // A monster goes for a player this close.
+  uint16_t NoticeRadius = 4;
+  // An NPC's step lasts four updates of 125 ms on the client.
+  uint32_t NpcStepMs = 500;
+  // Mean pause between wandering steps (townsfolk take twice as long).
+  uint32_t WanderMs = 4000;
+  uint32_t SwingMs = 500;
+  uint32_t SwingToleranceMs = 100;
+  uint32_t NpcAttackMs = 1500;
+  // Clients play a killed NPC's death for eight updates before it is removed.
+  uint32_t DeathShowMs = 1200;
+  uint32_t ItemLifetimeMs = 180000;
+  // Wounded players heal a little this often, three times as much when seated.
+  uint32_t RegenerationMs = 3000;
+  uint8_t MissPercent = 10;
+  uint8_t NpcMissPercent = 20;
+  // Chat lines a connection may send per window; the rest are dropped.
+  uint32_t ChatLinesPerWindow = 4;
+  uint32_t ChatWindowMs = 2000;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -55,6 +85,17 @@ struct Player {
   uint64_t NextStepAt = 0;    // server clock
   uint64_t LastSavedAt = 0;
   uint32_t RefusalsLogged = 0;
+  // What this client knows of; see TAwareness.
+  TAwareness Aware;
+  // On its map, seen by others: from the placement until it leaves the map.
+  bool Present = false;
+  bool NpcIdWidthSent = false;
+  bool Seated = false;
+  uint64_t NextSwingAt = 0;
+  uint64_t NextRegenerationAt = 0;
+  uint64_t ChatWindowStart = 0;
+  uint32_t ChatLines = 0;
+  bool ChatWarned = false;
 };
 
 class TWorld {
@@ -77,6 +118,9 @@ class TWorld {
   void PrepareNewCharacter(CharacterRecord& character) const;
 
   const Player* Find(SessionId id) const;
+  const WorldNpc* FindNpc(uint32_t id) const;
+  const std::map<uint32_t, WorldNpc>& AllNpcs() const { return Npcs; }
+  const std::map<uint32_t, GroundItem>& AllItems() const { return Items; }
   const TWorldMap* Map(uint16_t id) const;
   // Waits until the store's worker has done everything asked so far (tests, shutdown); the
   // loop still has to drain the answers.
@@ -103,6 +147,74 @@ class TWorld {
   void OnTick(uint64_t now);
   void OnDropped(SessionId id);
 
+  // Sight (visibility.cpp): who knows of what, and the messages that keep every awareness
+  // list equal to its client's.
+  ProtocolWidths WidthsOf(const Player& player) const;
+  bool InSight(const Player& viewer, uint16_t map, uint16_t x, uint16_t y) const;
+  // Whether the object may be announced to a viewer that sees its tile.
+  bool Showable(ObjectKey key, uint16_t& map, uint16_t& x, uint16_t& y) const;
+  void Announce(Player& viewer, ObjectKey key);
+  void Forget(Player& viewer, ObjectKey key);
+  void ForgetEverywhere(ObjectKey key);
+  // Announces a new object to everyone who sees its tile.
+  void ShowToViewers(ObjectKey key);
+  // The player is on its map from now on: it and the others in sight learn of each other.
+  void Appear(Player& player);
+  // The player leaves its map (or the game): the others forget it; with `clear_own`, its
+  // client's list is emptied too, as the client keeps it across a map change.
+  void Vanish(Player& player, bool clear_own);
+  // Forgets what went out of sight and announces what came into it.
+  void RefreshSight(Player& player);
+  // The object stands on a new tile (a step, a jump) or turned: viewers get the walk, or
+  // learn of it or forget it as it comes into or leaves their sight.
+  void Moved(ObjectKey key, uint16_t map, uint16_t x, uint16_t y, uint8_t code, bool step);
+  // Sends a message naming the object to everyone who knows it; `payload` gets the viewer's
+  // widths and the object's 0-based position in its list.
+  using PayloadFor =
+      std::function<std::unique_ptr<TBitStream>(const ProtocolWidths&, uint32_t oid)>;
+  void SendToViewers(ObjectKey key, uint8_t kind, const PayloadFor& payload);
+  static ObjectKey KeyOf(const Player& player) { return {ObjectKind::kPc, player.Session}; }
+
+  // NPCs (npcs.cpp): townsfolk and monsters from the maps' content, their wandering, chase,
+  // attacks, deaths, respawns and drops.
+  void SpawnNpcs();
+  void AddNpc(const TWorldMap& map, WorldNpc npc);
+  void TickNpcs(uint64_t now);
+  void TickMonster(WorldNpc& npc, uint64_t now);
+  void Wander(WorldNpc& npc, uint64_t now);
+  bool NpcCanEnter(uint16_t map, int32_t x, int32_t y) const;
+  void StepNpc(WorldNpc& npc, int32_t dx, int32_t dy);
+  void NpcAttacks(WorldNpc& npc, Player& target, uint64_t now);
+  void KillNpc(WorldNpc& npc, Player& killer, uint64_t now);
+  void Respawn(WorldNpc& npc, uint64_t now);
+  void DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount, uint64_t now);
+  void ExpireItems(uint64_t now);
+  WorldNpc* MonsterAt(uint16_t map, int32_t x, int32_t y);
+  // 0..n-1.
+  uint32_t Roll(uint32_t n);
+
+  // Fighting and sitting (combat.cpp).
+  void OnAttack(SessionId id, TBitStream& payload);
+  void OnSit(SessionId id, TBitStream& payload);
+  void StandUp(Player& player);
+  void SendSitState(Player& player, uint8_t state);
+  // Kind 27 about a player to itself and its viewers; -1 percent: killed.
+  void SendPlayerHp(Player& player, int32_t value);
+  void HurtPlayer(Player& player, uint32_t damage);
+  void PlayerDies(Player& player);
+  void GainExperience(Player& player, uint32_t amount);
+  void SendVitals(Player& player);
+  void Regenerate(uint64_t now);
+
+  // Chat (chat.cpp): local, global, whisper, party and guild lines and the chat commands.
+  void OnChat(SessionId id, TBitStream& payload);
+  bool ChatAllowed(Player& player);
+  void Whisper(Player& player, const std::string& text);
+  void Command(Player& player, const std::string& text);
+  // "$s M X Y": what lies on that tile.
+  void DescribeTile(Player& player, const std::vector<std::string>& words);
+  void SendText(Player& player, const std::string& text);
+
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);
   void Refuse(Player& player, const char* why);
@@ -117,6 +229,11 @@ class TWorld {
   const ServerMap* StartMap = nullptr;
   uint16_t StartX = 0, StartY = 0;
   std::map<SessionId, Player> Players;
+  std::map<uint8_t, MonsterStats> Monsters;
+  std::map<uint32_t, WorldNpc> Npcs;
+  std::map<uint32_t, GroundItem> Items;
+  uint32_t NextItemId = 1;
+  std::mt19937 Random;
   int DropListener = 0;
   int TickListener = 0;
   // Last, so its saves finish before the rest of the world goes.

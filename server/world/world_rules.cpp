@@ -34,10 +34,13 @@ void TWorld::OnWalk(SessionId id, TBitStream& payload) {
   const std::optional<WalkRequest> request = ReadWalkRequest(payload);
   if (!request) return Refuse(*player, "walk request malformed");
   CharacterRecord& c = player->Character;
+  // Seated players stand up before they turn or step.
+  StandUp(*player);
   if (!request->Moving) {
     if (request->X != c.X || request->Y != c.Y) return Correct(*player, "turn off its tile");
     c.Direction = static_cast<uint8_t>(request->Direction - 1);
-    return;
+    // Others see a turn as a move to the same tile.
+    return Moved(KeyOf(*player), c.Map, c.X, c.Y, c.Direction, false);
   }
   const Offset step = StepOf(request->Direction);
   const int32_t x = c.X + step.X;
@@ -65,6 +68,8 @@ void TWorld::OnWalk(SessionId id, TBitStream& payload) {
   c.X = static_cast<uint16_t>(x);
   c.Y = static_cast<uint16_t>(y);
   c.Direction = static_cast<uint8_t>(request->Direction - 1);
+  // A PC's step code is its direction on the wire.
+  Moved(KeyOf(*player), c.Map, c.X, c.Y, c.Direction, true);
   if (exit) Travel(*player, *exit);
 }
 
@@ -79,7 +84,10 @@ void TWorld::Travel(Player& player, const MapExit& exit) {
   c.Y = exit.TargetY;
   c.Direction = exit.Direction & 3;
   Save(player);
-  if (!other_map) return Place(player);
+  if (!other_map) {
+    Place(player);
+    return Moved(KeyOf(player), c.Map, c.X, c.Y, c.Direction, false);
+  }
   Log(player.Session, "goes to map " + std::to_string(c.Map));
   CheckMap(player, true);
 }

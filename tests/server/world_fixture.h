@@ -164,9 +164,10 @@ class WorldTest : public LoginTest {
     return Until(c, server_kind::kMapGoAhead);
   }
 
-  void Acknowledge(TServerConnection& c) {
+  // What arrived after the go-ahead (the NPC id width, the objects in sight) is returned.
+  std::vector<Received> Acknowledge(TServerConnection& c) {
     c.SendMessage(client_kind::kMapGoAheadAck, NewPayload());
-    for (int i = 0; i < 3; ++i) Step(c);
+    return Drain(c);
   }
 
   // A new account with one character, in the game on `c` and free to walk.

@@ -1,0 +1,50 @@
+#include "server/world/progression.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/item_classes.h"
+#include "data/item_table.h"
+
+namespace {
+
+constexpr uint16_t kHpPerLevel = 8;
+constexpr uint16_t kTpPerLevel = 4;
+constexpr uint16_t kStatPointsPerLevel = 3;  // what the client adds on the level-up emote
+
+uint16_t Raised(uint16_t value, uint16_t by) {
+  return static_cast<uint16_t>(std::min<uint32_t>(65535u, uint32_t{value} + by));
+}
+
+}  // namespace
+
+uint32_t ExpForLevel(uint32_t level) {
+  const double total = std::pow(static_cast<double>(level), 2.7) * 133.1;
+  return total >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(total);
+}
+
+uint32_t MaxMeleeDamage(const CharacterRecord& c) {
+  uint32_t damage = 2 + c.Level + c.BaseStats[0] / 2u;
+  const uint16_t weapon = c.Equipment[kWeaponSlot];
+  const ZO_ItemData* item = weapon == kEmptySlotItem ? nullptr : FindItem(weapon);
+  // No damage column in the item table: heavier blades hit harder, within bounds.
+  if (item && (item->Class == kClassMeleeWeapon || item->Class == kClassRangedWeapon)) {
+    damage += 3 + static_cast<uint32_t>(std::clamp(item->Weight, 0, 200)) / 20u;
+  }
+  return damage;
+}
+
+void RaiseLevel(CharacterRecord& c) {
+  if (c.Level >= kMaxLevel) return;
+  ++c.Level;
+  c.StatPoints = Raised(c.StatPoints, kStatPointsPerLevel);
+  c.HpMax = Raised(c.HpMax, kHpPerLevel);
+  c.TpMax = Raised(c.TpMax, kTpPerLevel);
+  c.Hp = c.HpMax;
+  c.Tp = c.TpMax;
+}
+
+int32_t HealthSixteenths(int32_t hp, int32_t hp_max) {
+  if (hp_max <= 0 || hp <= 0) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(15, int64_t{hp} * 16 / hp_max));
+}

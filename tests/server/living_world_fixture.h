@@ -1,0 +1,262 @@
+#pragma once
+
+// A meadow to live in: map 1 (40 x 12, all walkable, start (1, 1), an exit at (0, 6) to the
+// cellar, map 2, 6 x 6), NPCs placed by each test, a clock the test moves, and each client's
+// awareness list mirrored as the client keeps it: every object message is read with the
+// widths of the mirror at that moment and written down as a line of text.
+
+#include <string>
+#include <vector>
+
+#include "protocol/action_requests.h"
+#include "protocol/chat_messages.h"
+#include "protocol/object_messages.h"
+#include "protocol/status_messages.h"
+#include "tests/server/world_fixture.h"
+
+inline constexpr uint16_t kMeadow = 1;
+inline constexpr uint16_t kCellar = 2;
+inline constexpr uint8_t kRat = 0;
+inline constexpr uint8_t kWolf = 12;
+inline constexpr uint8_t kMayor = 150;
+
+// A client's view: its awareness list and what it was told, one line per message.
+struct Eyes {
+  struct Entry {
+    std::string Name;  // "Tomas", "npc 3" or "item 0"
+    bool Npc = false;
+    int32_t X = 0, Y = 0;
+  };
+  std::vector<Entry> List;
+  uint32_t MapWidth = 40, MapHeight = 12;
+  int32_t NpcBits = 0;
+  std::vector<std::string> Lines;
+
+  ProtocolWidths Widths() const {
+    return {static_cast<uint32_t>(List.size()), MapWidth, MapHeight, NpcBits};
+  }
+  std::string NameOf(uint32_t oid) const {
+    return oid < List.size() ? List[oid].Name : "bad oid " + std::to_string(oid);
+  }
+  std::string NameOf1(uint32_t oid1) const { return oid1 == 0 ? "me" : NameOf(oid1 - 1); }
+
+  // Reads each message as the client would and notes it; returns the new lines.
+  std::vector<std::string> Take(const std::vector<Received>& messages) {
+    const size_t first = Lines.size();
+    for (const Received& m : messages) Lines.push_back(Read(m.Type, *m.Payload));
+    return {Lines.begin() + static_cast<std::ptrdiff_t>(first), Lines.end()};
+  }
+
+  std::string Read(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    switch (type) {
+      case server_kind::kObjectAppears: {
+        const auto o = ReadObjectAppears(p, Widths());
+        if (!o) return k + "unreadable";
+        Entry e;
+        if (const auto* pc = std::get_if<PcAppears>(&*o)) {
+          e = {pc->Name, false, pc->X, pc->Y};
+        } else if (const auto* npc = std::get_if<NpcAppears>(&*o)) {
+          e = {"npc " + std::to_string(npc->NpcId), true, npc->X, npc->Y};
+        } else {
+          const auto& item = std::get<ItemAppears>(*o);
+          e = {"item " + std::to_string(item.Type), false, item.X, item.Y};
+        }
+        List.push_back(e);
+        return k + e.Name + " at " + std::to_string(e.X) + "," + std::to_string(e.Y);
+      }
+      case server_kind::kObjectDisappears: {
+        const auto oid = ReadObjectNumber(p, Widths());
+        if (!oid || *oid >= List.size()) return k + "bad oid";
+        const std::string name = List[*oid].Name;
+        List.erase(List.begin() + *oid);
+        return k + name;
+      }
+      case server_kind::kObjectWalks: {
+        const auto w = ReadObjectWalks(p, Widths());
+        if (!w || w->Oid >= List.size()) return k + "bad oid";
+        Entry& e = List[w->Oid];
+        if (w->Relative) {
+          // The client's codes: 1 -Y, 2 +Y, 0 +X for a PC and -X for an NPC, 3 the reverse.
+          const int32_t pc = e.Npc ? -1 : 1;
+          if (w->Code == 0) e.X += pc;
+          if (w->Code == 3) e.X -= pc;
+          if (w->Code == 1) e.Y -= 1;
+          if (w->Code == 2) e.Y += 1;
+        } else {
+          e.X = w->X;
+          e.Y = w->Y;
+        }
+        return k + e.Name + (w->Relative ? " steps to " : " jumps to ") + std::to_string(e.X) +
+               "," + std::to_string(e.Y) + " facing " + std::to_string(w->Code + 1);
+      }
+      case server_kind::kObjectSpeaks: {
+        const auto s = ReadObjectSpeaks(p, Widths());
+        return s ? k + NameOf(s->Oid) + ": " + s->Text : k + "unreadable";
+      }
+      case server_kind::kObjectAttacks: {
+        const auto oid = ReadObjectNumber(p, Widths());
+        return oid ? k + NameOf(*oid) + " attacks" : k + "unreadable";
+      }
+      case server_kind::kHpChanges: {
+        const auto h = ReadHpChange(p, Widths());
+        return h ? k + NameOf1(h->Oid1) + " loses " + std::to_string(h->Value) + ", " +
+                       std::to_string(h->Percent)
+                 : k + "unreadable";
+      }
+      case server_kind::kSitOrStand: {
+        const auto s = ReadSitOrStand(p, Widths());
+        return s ? k + NameOf1(s->Oid1) + " state " + std::to_string(s->State) : k + "unreadable";
+      }
+      case server_kind::kEmote: {
+        const auto e = ReadEmoteShown(p, Widths());
+        return e ? k + NameOf1(e->Oid1) + " emote " + std::to_string(e->Emote) : k + "unreadable";
+      }
+      case server_kind::kExperienceGained: {
+        const auto amount = ReadExperienceGained(p);
+        return amount ? k + std::to_string(*amount) : k + "unreadable";
+      }
+      case server_kind::kVitals: {
+        const auto v = ReadVitals(p);
+        return v ? k + "hp " + std::to_string(v->Hp) + "/" + std::to_string(v->HpMax)
+                 : k + "unreadable";
+      }
+      case server_kind::kNpcIdWidth: {
+        const auto bits = ReadNpcIdWidth(p);
+        if (bits) NpcBits = *bits;
+        return k + std::to_string(NpcBits);
+      }
+      case server_kind::kPrivateMessage: {
+        const auto m = ReadPrivateMessage(p);
+        return m ? k + m->Sender + ": " + m->Text : k + "unreadable";
+      }
+      case server_kind::kChannelMessage: {
+        const auto m = ReadChannelMessage(p);
+        return m ? k + std::to_string(m->Channel) + " " + m->Sender + ": " + m->Text
+                 : k + "unreadable";
+      }
+      case server_kind::kPrivateMessageUndelivered: {
+        const auto m = ReadUndeliveredMessage(p);
+        return m ? k + m->Partner + " code " + std::to_string(m->Code) : k + "unreadable";
+      }
+      case server_kind::kServerText: {
+        const auto text = ReadInformationText(p);
+        return text ? k + *text : k + "unreadable";
+      }
+      case server_kind::kWarning: {
+        const auto code = ReadWarning(p);
+        return code ? k + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kPlacement: {
+        const auto placement = ReadPlacement(p);
+        return placement ? k + std::to_string(placement->Map) + " at " +
+                               std::to_string(placement->X) + "," + std::to_string(placement->Y)
+                         : k + "unreadable";
+      }
+      default:
+        return std::to_string(type);
+    }
+  }
+};
+
+// The lines that start with the prefix.
+inline std::vector<std::string> Only(const std::vector<std::string>& lines,
+                                     const std::string& prefix) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines) {
+    if (line.rfind(prefix, 0) == 0) kept.push_back(line);
+  }
+  return kept;
+}
+
+class LivingWorldTest : public WorldTest {
+ protected:
+  static WorldOptions Calm() {
+    WorldOptions options = WorldSettings();
+    options.MissPercent = 0;
+    options.NpcMissPercent = 0;
+    // Nobody wanders unless a test wants it.
+    options.WanderMs = 1u << 30;
+    options.Monsters = {
+        // npc, level, hp, damage, experience, drop, chance
+        {kRat, 1, 12, 2, 900, 0, 100},
+        {kWolf, 5, 40, 1000, 160, kNoDrop, 0},
+    };
+    return options;
+  }
+
+  static std::vector<ServerMap> Meadow(const std::vector<MapSpawn>& spawns,
+                                       const std::vector<MapResident>& residents) {
+    ServerMap meadow = BuildMap(kMeadow, "meadow", "Meadow", 40, {});
+    // 40 x 12: built square, cut to its rows.
+    meadow.Tiles = MapPayload();
+    meadow.Tiles.Width = 40;
+    meadow.Tiles.Height = 12;
+    for (uint16_t i = 0; i < 40 * 12; ++i) meadow.Tiles.AddTile(1, {}, true, false, false);
+    meadow.Packed = PackMapPayload(meadow.Tiles);
+    meadow.Crc = CRC32(0, meadow.Packed.data(), meadow.Packed.size());
+    meadow.Start = std::pair<uint16_t, uint16_t>{1, 1};
+    meadow.Exits.push_back({0, 6, kCellar, 2, 2, 0, 0});
+    meadow.Spawns = spawns;
+    meadow.Residents = residents;
+    return {std::move(meadow), BuildMap(kCellar, "cellar", "Cellar", 6, {})};
+  }
+
+  void Build(const std::vector<MapSpawn>& spawns = {},
+             const std::vector<MapResident>& residents = {}, WorldOptions options = Calm()) {
+    MakeWorld(options, Meadow(spawns, residents));
+  }
+
+  // A new account and character in the game; what it saw on arriving is in its eyes.
+  void Join(TServerConnection& c, Eyes& eyes, std::string_view account,
+            std::string_view character) {
+    if (c.State != kStateOpen) Handshake(c);
+    AccountAndLogIn(c, account, "secret1");
+    ASSERT_EQ(CreateCharacter(c, {character}).Type, server_kind::kCharacterCreated);
+    std::vector<Received> entered = Select(c);
+    ASSERT_EQ(entered.size(), 2u);
+    AnswerMapCheck(c, kMeadow, false);
+    eyes.Take(Acknowledge(c));
+    joined.push_back(&c);
+    ASSERT_EQ(PlayerOf(character)->Phase, PlayerPhase::kPlaying);
+  }
+
+  // What arrived since the last look, read by the client's mirror.
+  // Every client's requests are sent first.
+  std::vector<std::string> Look(TServerConnection& c, Eyes& eyes) {
+    for (TServerConnection* sender : joined) {
+      if (sender->IsConnected()) sender->Flush();
+    }
+    return eyes.Take(Drain(c));
+  }
+
+  // One step of the character in a direction (1 +X, 2 -Y, 3 +Y, 4 -X), half a second later.
+  void StepOf(TServerConnection& c, std::string_view character, uint8_t direction) {
+    const CharacterRecord& at = PlayerOf(character)->Character;
+    static constexpr int32_t kD[5][2] = {{0, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 0}};
+    now += 500;
+    Walk(c, direction, true, static_cast<uint16_t>(at.X + kD[direction][0]),
+         static_cast<uint16_t>(at.Y + kD[direction][1]));
+    Step(c);
+  }
+
+  void Say(TServerConnection& c, const std::string& text) {
+    c.SendMessage(client_kind::kChat, ChatRequestPayload(text));
+    Step(c);
+  }
+
+  void Swing(TServerConnection& c) {
+    c.SendMessage(client_kind::kAttack, AttackRequestPayload(1));
+    Step(c);
+  }
+
+  // Lets the clock run in ticks of 100 ms, pumping each.
+  void Wait(TServerConnection& c, uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 100) {
+      now += 100;
+      Step(c);
+    }
+  }
+
+  std::vector<TServerConnection*> joined;
+};
