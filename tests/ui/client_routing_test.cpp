@@ -36,10 +36,10 @@ TEST(ClientRouting, ClickAndTypingReachAnInputBoxThroughTheMainLoop) {
         nullptr, 12, 10);
     window->Inject([](platform::WindowEventSink& sink) {
       sink.OnKeyDown('A');
-      sink.OnText("a");
+      sink.OnText("a", 'A');
       sink.OnKeyUp('A');
       sink.OnKeyDown('B');
-      sink.OnText("B");
+      sink.OnText("B", 'B');
       sink.OnKeyUp('B');
     });
     const int ok_x = static_cast<int>(box->Window->X()) + 41 + 20;
