@@ -220,10 +220,12 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
       std::min<int64_t>({sy + Height, int64_t{Port->Y} + Port->Height, surface->Height});
   if (left >= right || top >= bottom) return kDrawn;
 
-  bool registered_here = false;
   if (SBitmap != nullptr) {
-    Register();
-    registered_here = true;
+    // The picture may have been dropped since the last draw: locking reads it back and stamps
+    // it as used. One stamp a draw is enough (the clock is a real cost for every glyph), and
+    // nothing drops the picture while the draw runs.
+    SBitmap->Lock();
+    Bitmap = SBitmap->PixelData;
   }
   if (Bitmap == nullptr) return kNoImage;
   const uint8_t k0 = static_cast<uint8_t>(ColourKey >> 16);
@@ -305,6 +307,5 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
     }
     paint(src, dst, count, keyed);
   }
-  if (registered_here) Unregister();
   return kDrawn;
 }
