@@ -60,4 +60,32 @@ TEST(ClientRouting, ClickAndTypingReachAnInputBoxThroughTheMainLoop) {
   std::filesystem::remove_all(user);
 }
 
+// Text typed by keys the client has no code for arrives in order with the keys around it.
+TEST(ClientRouting, TypedTextAndKeysReachAFieldInTheirOrder) {
+  const std::filesystem::path user =
+      std::filesystem::temp_directory_path() / ("morvane_ui_text_" + std::to_string(getpid()));
+  std::filesystem::create_directories(user);
+  platform::HeadlessWindow* window = nullptr;
+  {
+    Client client(platform::CreateHeadlessPlatform(nullptr, &window),
+                  ClientFolders{MORVANE_BUILT_ARCHIVES, user.string()}, ServerAddress{});
+    client.Config.ScreenMode = 2;
+    ASSERT_TRUE(client.Startup());
+    auto* box = new ZO_InputBox("Note", "", nullptr, nullptr, 128, 20);
+    window->InjectText("ab");
+    window->Inject([](platform::WindowEventSink& sink) {
+      sink.OnKeyDown(8);  // Backspace takes the "b" typed before it
+      sink.OnKeyUp(8);
+    });
+    window->InjectText("\xE4+#");  // "ä", "+" and "#" from keys without a code
+    window->InjectText("1", 97);   // the numeric pad types nothing into fields
+    client.Loop->Start();
+    client.Loop->RunPass();  // the events are captured at the end of this pass
+    client.Loop->RunPass();
+    EXPECT_EQ(box->Field->Text, "a\xE4+#");
+    delete box;
+  }
+  std::filesystem::remove_all(user);
+}
+
 }  // namespace
