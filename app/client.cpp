@@ -320,8 +320,8 @@ void Client::OnMouseMove(int x, int y) {
   Input.PushMouseEvent(kMouseMove, x, y, 0);
 }
 
-void Client::OnText(const std::string& cp1252) {
-  if (!cp1252.empty()) Input.AttachTypedChar(static_cast<uint8_t>(cp1252[0]));
+void Client::OnText(const std::string& cp1252, int vk) {
+  for (char c : cp1252) Input.PushTypedChar(static_cast<uint8_t>(c), vk);
 }
 
 void Client::OnClose() {

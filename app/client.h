@@ -64,7 +64,7 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   void OnMouseDown(platform::MouseButton button, int x, int y) override;
   void OnMouseUp(platform::MouseButton button, int x, int y) override;
   void OnMouseMove(int x, int y) override;
-  void OnText(const std::string& cp1252) override;
+  void OnText(const std::string& cp1252, int vk) override;
   void OnClose() override;
   void OnResize(int client_width, int client_height) override;
 

@@ -137,6 +137,8 @@ uint32_t TSprite::GetPixel(int32_t x, int32_t y) const {
 void TSprite::SetPixel(int32_t x, int32_t y, uint32_t colour) {
   uint8_t* p = PixelAt(x, y);
   if (p == nullptr) return;
+  // Writing through a borrowed picture changes the picture itself.
+  if (SBitmap != nullptr) SBitmap->PixelsChanged();
   p[0] = static_cast<uint8_t>(colour >> 16);
   p[1] = static_cast<uint8_t>(colour >> 8);
   p[2] = static_cast<uint8_t>(colour);
@@ -218,10 +220,12 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
       std::min<int64_t>({sy + Height, int64_t{Port->Y} + Port->Height, surface->Height});
   if (left >= right || top >= bottom) return kDrawn;
 
-  bool registered_here = false;
   if (SBitmap != nullptr) {
-    Register();
-    registered_here = true;
+    // The picture may have been dropped since the last draw: locking reads it back and stamps
+    // it as used. One stamp a draw is enough (the clock is a real cost for every glyph), and
+    // nothing drops the picture while the draw runs.
+    SBitmap->Lock();
+    Bitmap = SBitmap->PixelData;
   }
   if (Bitmap == nullptr) return kNoImage;
   const uint8_t k0 = static_cast<uint8_t>(ColourKey >> 16);
@@ -231,14 +235,60 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
   const uint8_t c1 = static_cast<uint8_t>(colour >> 8);
   const uint8_t c2 = static_cast<uint8_t>(colour);
   const bool keyed = !Opaque || t != 0;
+  // Pixels of `count` from src onto dst; keyed pixels are left out when `test_key` is set.
+  auto paint = [&](const uint8_t* src, uint8_t* dst, size_t count, bool test_key) {
+    for (size_t i = 0; i < count; ++i, src += 3, dst += 3) {
+      uint8_t b = src[0], g = src[1], r = src[2];
+      // The key is tested on the stored pixel, so text in the key colour stays visible.
+      if (test_key && b == k0 && g == k1 && r == k2) continue;
+      if (recolour && (b | g | r) == 0) {
+        b = c0;
+        g = c1;
+        r = c2;
+      }
+      if (t == 0) {
+        dst[0] = b;
+        dst[1] = g;
+        dst[2] = r;
+      } else {
+        dst[0] = static_cast<uint8_t>((b * (255 - t) + dst[0] * t) >> 8);
+        dst[1] = static_cast<uint8_t>((g * (255 - t) + dst[1] * t) >> 8);
+        dst[2] = static_cast<uint8_t>((r * (255 - t) + dst[2] * t) >> 8);
+      }
+    }
+  };
+  // A picture's runs of visible pixels, made once, spare testing every pixel for the key.
+  const OpaqueSpans* spans = nullptr;
+  if (keyed && SBitmap != nullptr && SBitmap->PixelData == Bitmap && SBitmap->Width == Width &&
+      SBitmap->Height == Height && (SBitmap->ColourKey & 0xFFFFFF) == ColourKey) {
+    spans = SBitmap->Spans();
+  }
   const size_t count = static_cast<size_t>(right - left);
   const size_t surface_row = static_cast<size_t>(surface->Width) * 3;
+  // Image columns [first, last) are drawn.
+  const int64_t first = left - sx, last = right - sx;
   for (int64_t row = top; row < bottom; ++row) {
-    const uint8_t* src = Bitmap + PixelOffset(static_cast<int32_t>(left - sx),
-                                              static_cast<int32_t>(row - sy), Width, Height);
+    const int32_t y = static_cast<int32_t>(row - sy);
+    const uint8_t* src = Bitmap + PixelOffset(static_cast<int32_t>(first), y, Width, Height);
     uint8_t* dst = surface->Pixels.data() + (surface->Height - 1 - row) * surface_row + left * 3;
     if (!keyed && !recolour) {
       std::memcpy(dst, src, count * 3);
+      continue;
+    }
+    if (spans != nullptr) {
+      for (const OpaqueRun* run = spans->RowBegin(y); run != spans->RowEnd(y); ++run) {
+        if (run->Begin >= last) break;
+        const int64_t begin = std::max<int64_t>(run->Begin, first);
+        const int64_t end = std::min<int64_t>(run->End, last);
+        if (begin >= end) continue;
+        const size_t n = static_cast<size_t>(end - begin);
+        const size_t at = static_cast<size_t>(begin - first) * 3;
+        if (t == 0 && !recolour) {
+          std::memcpy(dst + at, src + at, n * 3);
+        } else {
+          paint(src + at, dst + at, n, false);
+        }
+      }
       continue;
     }
     if (t == 0 && !recolour) {
@@ -255,26 +305,7 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
       }
       continue;
     }
-    for (size_t i = 0; i < count; ++i, src += 3, dst += 3) {
-      uint8_t b = src[0], g = src[1], r = src[2];
-      // The key is tested on the stored pixel, so text in the key colour stays visible.
-      if (keyed && b == k0 && g == k1 && r == k2) continue;
-      if (recolour && (b | g | r) == 0) {
-        b = c0;
-        g = c1;
-        r = c2;
-      }
-      if (t == 0) {
-        dst[0] = b;
-        dst[1] = g;
-        dst[2] = r;
-      } else {
-        dst[0] = static_cast<uint8_t>((b * (255 - t) + dst[0] * t) >> 8);
-        dst[1] = static_cast<uint8_t>((g * (255 - t) + dst[1] * t) >> 8);
-        dst[2] = static_cast<uint8_t>((r * (255 - t) + dst[2] * t) >> 8);
-      }
-    }
+    paint(src, dst, count, keyed);
   }
-  if (registered_here) Unregister();
   return kDrawn;
 }

@@ -93,6 +93,7 @@ void TSpriteBitmap::Unlock() {
 }
 
 void TSpriteBitmap::Unload() {
+  spans_.reset();
   if (!Loaded) return;
   owned_pixels_.reset();
   PixelData = nullptr;
@@ -101,6 +102,7 @@ void TSpriteBitmap::Unload() {
 }
 
 void TSpriteBitmap::TakeBlock(std::unique_ptr<uint8_t[]> block) {
+  spans_.reset();
   owned_pixels_ = std::move(block);
   PixelData = owned_pixels_.get();
   OwnsPixels = true;
@@ -113,6 +115,15 @@ void TSpriteBitmap::FillWithKey() {
     PixelData[i + 1] = static_cast<uint8_t>(ColourKey >> 8);
     PixelData[i + 2] = static_cast<uint8_t>(ColourKey);
   }
+}
+
+const OpaqueSpans* TSpriteBitmap::Spans() {
+  if (!Loaded || PixelData == nullptr) return nullptr;
+  const uint32_t key = ColourKey & 0xFFFFFF;
+  if (spans_ == nullptr || !spans_->Describes(PixelData, Width, Height, key)) {
+    spans_ = std::make_unique<OpaqueSpans>(PixelData, Width, Height, key);
+  }
+  return spans_->Usable() ? spans_.get() : nullptr;
 }
 
 int32_t TSpriteBitmap::Load() {

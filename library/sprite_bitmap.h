@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "library/opaque_spans.h"
+
 class TArchiveFile;
 class TSprite;
 
@@ -57,8 +59,15 @@ class TSpriteBitmap {
                                                    int32_t height);
   static std::unique_ptr<TSpriteBitmap> MakeFitted(TSpriteBitmap* parent, int32_t max_width,
                                                    int32_t max_height);
-  // Refers to the sprite's current pixels without copying; must not outlive them.
+  // Refers to the sprite's current pixels without copying; must not outlive them. Drawing keeps
+  // runs of the pixels, so writes to the sprite afterwards must be followed by PixelsChanged.
   static std::unique_ptr<TSpriteBitmap> FromSprite(const TSprite& sprite);
+
+  // The runs of visible pixels of the loaded pixels with the picture's colour key, made on first
+  // use; null while unloaded or when the picture is too speckled for runs.
+  const OpaqueSpans* Spans();
+  // The pixels were written in place: their runs are made again on the next use.
+  void PixelsChanged() { spans_.reset(); }
 
   // Sets Width, Height and Size together.
   void SetDimensions(int16_t width, int16_t height);
@@ -91,6 +100,7 @@ class TSpriteBitmap {
   void FillWithKey();
 
   std::unique_ptr<uint8_t[]> owned_pixels_;
+  std::unique_ptr<OpaqueSpans> spans_;
 };
 
 // Pixel count of a width x height picture in bytes.

@@ -34,10 +34,13 @@ void InputState::PushMouseEvent(uint8_t kind, int x, int y, int16_t button) {
   MouseQueue.Push(e);
 }
 
-void InputState::AttachTypedChar(uint8_t c) {
-  if (KeyQueue.Count == 0) return;
-  KeyEvent& last = KeyQueue.Events[KeyQueue.Count - 1];
-  if (last.Kind != kKeyReleased && last.Char == 0) last.Char = c;
+void InputState::PushTypedChar(uint8_t c, int key) {
+  if (c < 32 || c == 127) return;
+  KeyEvent e;
+  e.Key = static_cast<int16_t>(key >= 0 && key <= 255 ? key : 0);
+  e.Kind = kKeyTyped;
+  e.Char = c;
+  KeyQueue.Push(e);
 }
 
 void InputState::ClearKeyState() {

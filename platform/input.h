@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdint>
 
+// One entry of the key queue: a key going down, repeating or up, or a typed character. Typed
+// text has its own entries, in order with the keys, because the keys that type it need not have
+// a virtual-key code at all (dead keys, AltGr, keys of other layouts).
 struct KeyEvent {
-  int16_t Key = 0;   // virtual-key code 0..255
-  uint8_t Kind = 0;  // kKeyPressed, kKeyReleased or kKeyHeld
-  // Character this key typed with the keyboard layout in force (Windows-1252), 0 for none.
-  uint8_t Char = 0;
+  // Virtual-key code 0..255; for kKeyTyped the key whose press typed the character, 0 when no
+  // known key did.
+  int16_t Key = 0;
+  uint8_t Kind = 0;  // kKeyPressed, kKeyReleased, kKeyHeld or kKeyTyped
+  uint8_t Char = 0;  // kKeyTyped only: the character, Windows-1252, 32 or more
 };
 
 struct MouseEvent {
@@ -20,7 +24,7 @@ struct MouseEvent {
   int16_t Button = 0;  // 1 left, 2 any other, 0 for a move
 };
 
-enum : uint8_t { kKeyPressed = 0, kKeyReleased = 1, kKeyHeld = 2 };
+enum : uint8_t { kKeyPressed = 0, kKeyReleased = 1, kKeyHeld = 2, kKeyTyped = 3 };
 enum : uint8_t { kMouseDown = 0, kMouseMove = 1, kMouseUp = 2 };
 
 constexpr int kInputQueueCapacity = 100;
@@ -45,8 +49,9 @@ class InputState {
   void PushKeyEvent(int key, bool down);
   void PushHeldKey(int key);
   void PushMouseEvent(uint8_t kind, int x, int y, int16_t button);
-  // Attaches typed text to the latest key press or repeat that carries no character yet.
-  void AttachTypedChar(uint8_t c);
+  // Queues a typed character after the key events already queued. `key` is the virtual key that
+  // typed it (0 when unknown). Control characters are no text and are dropped.
+  void PushTypedChar(uint8_t c, int key);
   void ClearKeyState();
 
   bool IsKeyDown(int key) const { return key >= 0 && key <= 255 && KeyDown[key]; }

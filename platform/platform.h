@@ -38,8 +38,10 @@ class WindowEventSink {
   virtual void OnMouseDown(MouseButton button, int x, int y) = 0;
   virtual void OnMouseUp(MouseButton button, int x, int y) = 0;
   virtual void OnMouseMove(int x, int y) = 0;
-  // Typed text in the game's 8-bit code page (Windows-1252).
-  virtual void OnText(const std::string& cp1252) = 0;
+  // Typed text in the game's 8-bit code page (Windows-1252). `vk` is the virtual key whose press
+  // typed it, 0 when the text came from no key the client knows (an unmapped key, an input
+  // method).
+  virtual void OnText(const std::string& cp1252, int vk) = 0;
   virtual void OnClose() = 0;
   virtual void OnResize(int client_width, int client_height) = 0;
 };

@@ -34,10 +34,15 @@ bool IsNumericPadKey(int32_t key) {
 }
 
 uint8_t TypedCharacter(const KeyEvent& event) {
-  if (event.Char != 0) return event.Char;
   ZO_Toolkit& toolkit = Toolkit();
-  if (event.Key >= 'A' && event.Key <= 'Z' && toolkit.IsKeyDown(kVkCtrl) &&
-      !toolkit.IsKeyDown(kVkAlt)) {
+  const bool ctrl_only = toolkit.IsKeyDown(kVkCtrl) && !toolkit.IsKeyDown(kVkAlt);
+  if (event.Kind == kKeyTyped) {
+    const bool letter =
+        (event.Char >= 'a' && event.Char <= 'z') || (event.Char >= 'A' && event.Char <= 'Z');
+    return ctrl_only && letter ? 0 : event.Char;
+  }
+  if ((event.Kind == kKeyPressed || event.Kind == kKeyHeld) && event.Key >= 'A' &&
+      event.Key <= 'Z' && ctrl_only) {
     const bool shift = toolkit.IsKeyDown(kVkShift);
     return static_cast<uint8_t>(shift ? event.Key : event.Key - 'A' + 'a');
   }
@@ -88,25 +93,32 @@ bool ZO_Edit::HandleMouse(const MouseEvent& event) {
   return false;
 }
 
+bool ZO_Edit::TypeCharacter(uint8_t c, int16_t key) {
+  if (static_cast<int32_t>(Text.size()) >= MaxLength) return true;
+  // The callback may close the dialog that holds this field.
+  ZO_KillCheckRef self(this);
+  const std::string old = Text;
+  uint8_t typed = 0;
+  if (c >= 32 && !IsNumericPadKey(key) && AdmitCharacter(Allowed, Text, c, typed)) {
+    Text.push_back(static_cast<char>(typed));
+    if (OnChange) OnChange(this);
+    RequestRedraw();
+    if (self.Get() == nullptr) return false;
+  }
+  // Too wide for the box: refused, although OnChange has already run.
+  if (!ScrollText && Toolkit().TextWidth(kTextFont, Text) + 5 >= Width()) Text = old;
+  return true;
+}
+
 void ZO_Edit::HandleKey(const KeyEvent& event) {
   if (ReadOnly || !HasFocus() || !IsActive()) return;
   ZO_Toolkit& toolkit = Toolkit();
   // The callbacks may close the dialog that holds this field.
   ZO_KillCheckRef self(this);
-  if (event.Kind == kKeyPressed || event.Kind == kKeyHeld) {
-    if (static_cast<int32_t>(Text.size()) < MaxLength) {
-      const std::string old = Text;
-      const uint8_t c = TypedCharacter(event);
-      uint8_t typed = 0;
-      if (c >= 32 && !IsNumericPadKey(event.Key) && AdmitCharacter(Allowed, Text, c, typed)) {
-        Text.push_back(static_cast<char>(typed));
-        if (OnChange) OnChange(this);
-        RequestRedraw();
-        if (self.Get() == nullptr) return;
-      }
-      // Too wide for the box: refused, although OnChange has already run.
-      if (!ScrollText && toolkit.TextWidth(kTextFont, Text) + 5 >= Width()) Text = old;
-    }
+  if (event.Kind == kKeyTyped) {
+    TypeCharacter(TypedCharacter(event), event.Key);
+  } else if (event.Kind == kKeyPressed || event.Kind == kKeyHeld) {
+    if (!TypeCharacter(TypedCharacter(event), event.Key)) return;
     if (event.Key == kVkBack && !Text.empty()) {
       Text.pop_back();
       if (OnChange) OnChange(this);

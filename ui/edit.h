@@ -38,8 +38,10 @@ constexpr uint32_t kCaretColour = 0x21557B;
 ZO_Picture MakeEditBoxPicture(int32_t width, int32_t height);
 // A key on the numeric pad (digits and decimal point) never types into a text control.
 bool IsNumericPadKey(int32_t key);
-// The character a key press types, or 0: the layout's character, and for Ctrl (without Alt)
-// with a letter the letter itself, as Ctrl+letter yields no text of its own.
+// The character an event types into an edit field, or 0. Text comes from typed-text events,
+// except a letter while Ctrl is down without Alt: Ctrl+letter yields no text of its own, so the
+// letter key's press or repeat types the letter itself (and a letter text, should a platform
+// send one, would type it twice).
 uint8_t TypedCharacter(const KeyEvent& event);
 // Whether typing `c` into `text` is admitted by the mask, and the character to append.
 bool AdmitCharacter(uint8_t allowed, const std::string& text, uint8_t c, uint8_t& out);
@@ -71,4 +73,8 @@ class ZO_Edit : public ZO_Control {
   EditCallback OnChange;
   int32_t BlinkCounter = 0;
   bool CaretOn = true;
+
+ private:
+  // Appends `c` typed by `key` when admitted. Returns false when a callback deleted this field.
+  bool TypeCharacter(uint8_t c, int16_t key);
 };

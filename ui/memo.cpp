@@ -35,17 +35,23 @@ bool ZO_Memo::HandleMouse(const MouseEvent& event) {
 
 void ZO_Memo::HandleKey(const KeyEvent& event) {
   if (ReadOnly || !HasFocus() || !IsActive()) return;
-  if (event.Kind != kKeyPressed && event.Kind != kKeyHeld) return;
+  if (event.Kind != kKeyPressed && event.Kind != kKeyHeld && event.Kind != kKeyTyped) return;
   if (IsNumericPadKey(event.Key)) return;
+  if (event.Kind == kKeyTyped) {
+    // Only printable characters type: control characters have no glyph.
+    if (event.Char >= 32) {
+      TypeCharacter(event.Char);
+      RequestRedraw();
+    }
+    return;
+  }
   if (event.Key == kVkBack) {
     EraseCharacter();
     RequestRedraw();
     return;
   }
-  // Only Enter and printable characters type: other control characters have no glyph.
-  const uint8_t c = event.Key == kVkEnter ? '\r' : event.Char;
-  if (c == '\r' || c >= 32) {
-    TypeCharacter(c);
+  if (event.Key == kVkEnter) {
+    TypeCharacter('\r');
     RequestRedraw();
   }
 }

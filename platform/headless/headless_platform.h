@@ -50,6 +50,10 @@ class HeadlessWindow : public Window {
 
   // Queues an event for the next ProcessEvents; it is delivered to the sink then.
   void Inject(std::function<void(WindowEventSink&)> event) { pending.push_back(std::move(event)); }
+  // Queues typed text (Windows-1252) as typed by the key `vk`, 0 for no key the client knows.
+  void InjectText(const std::string& cp1252, int vk = 0) {
+    Inject([cp1252, vk](WindowEventSink& sink) { sink.OnText(cp1252, vk); });
+  }
   // Changes the client size and queues the resize notice, as a user dragging the border.
   void Resize(int width, int height);
 

@@ -1,6 +1,9 @@
 #include "platform/sdl/key_translation.h"
 
-#include <SDL.h>
+#include <cstring>
+#include <string>
+
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -96,6 +99,36 @@ int TranslateSdlKey(int32_t key) {
       return 222;
     default:
       return 0;
+  }
+}
+
+bool SdlKeyboardTranslator::Translate(const SDL_Event& event, WindowEventSink& sink) {
+  const int credited = last_pressed_vk_;
+  last_pressed_vk_ = 0;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int vk = TranslateSdlKey(event.key.keysym.sym);
+      // A key without a code is dropped, but the text it types still arrives, uncredited.
+      if (vk == 0) return true;
+      if (event.type == SDL_KEYDOWN) {
+        last_pressed_vk_ = vk;
+        sink.OnKeyDown(vk);
+      } else {
+        sink.OnKeyUp(vk);
+      }
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      // The buffer is SDL's own, but never read past it even without its terminator.
+      const char* text = event.text.text;
+      const std::string cp1252 =
+          Utf8ToCp1252(std::string(text, strnlen(text, sizeof event.text.text)));
+      if (!cp1252.empty()) sink.OnText(cp1252, credited);
+      return true;
+    }
+    default:
+      return false;
   }
 }
 

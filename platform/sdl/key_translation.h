@@ -1,10 +1,27 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
+
+#include "platform/platform.h"
 
 namespace platform {
 
 // The client's virtual-key code (1..255) for an SDL key code, or 0 when the key has none.
 int TranslateSdlKey(int32_t sdl_keycode);
+
+// Turns SDL's keyboard and text events into the sink's key and text events. SDL sends the text
+// a key types right after that key's press; the translator credits the text to that key (the
+// edit fields refuse what the numeric pad types) and to no key when anything came between.
+class SdlKeyboardTranslator {
+ public:
+  // Delivers the event when it is a key or text event and returns whether it was one. Every
+  // event of the queue passes through here, so that the credit ends with the next one.
+  bool Translate(const SDL_Event& event, WindowEventSink& sink);
+
+ private:
+  int last_pressed_vk_ = 0;
+};
 
 }  // namespace platform

@@ -110,6 +110,7 @@ void SdlWindow::MapMouse(int x, int y, int& out_x, int& out_y) const {
 void SdlWindow::ProcessEvents(WindowEventSink& sink) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (keyboard_.Translate(e, sink)) continue;
     switch (e.type) {
       case SDL_QUIT:
         sink.OnClose();
@@ -132,22 +133,6 @@ void SdlWindow::ProcessEvents(WindowEventSink& sink) {
             break;
         }
         break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        int vk = TranslateSdlKey(e.key.keysym.sym);
-        if (vk == 0) break;  // keys the client has no code for are dropped
-        if (e.type == SDL_KEYDOWN) {
-          sink.OnKeyDown(vk);
-        } else {
-          sink.OnKeyUp(vk);
-        }
-        break;
-      }
-      case SDL_TEXTINPUT: {
-        std::string text = Utf8ToCp1252(e.text.text);
-        if (!text.empty()) sink.OnText(text);
-        break;
-      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int x, y;

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/presentation.h"
+#include "platform/sdl/key_translation.h"
 
 namespace platform {
 
@@ -31,6 +32,7 @@ class SdlWindow : public Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SdlKeyboardTranslator keyboard_;
   int texture_width_ = 0;
   int texture_height_ = 0;
   bool fullscreen_ = false;

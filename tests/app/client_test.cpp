@@ -210,11 +210,19 @@ TEST_F(ClientTest, KeyAndMouseEventsReachTheQueues) {
   auto client = MakeClient();
   ASSERT_TRUE(client->Startup());
   client->OnKeyDown(65);
-  client->OnText("a");
+  client->OnText("a", 65);
+  client->OnText("\xE4+", 0);  // one event per character, in order
   client->OnMouseDown(platform::MouseButton::kOther, 10, 20);
   client->OnKeyDown(300);  // never from the back ends; ignored rather than trusted
-  ASSERT_EQ(client->Input.KeyQueue.Count, 1);
-  EXPECT_EQ(client->Input.KeyQueue.Events[0].Char, 'a');
+  ASSERT_EQ(client->Input.KeyQueue.Count, 4);
+  const KeyEvent* keys = client->Input.KeyQueue.Events.data();
+  EXPECT_EQ(keys[0].Kind, kKeyPressed);
+  EXPECT_EQ(keys[0].Char, 0);
+  EXPECT_EQ(keys[1].Kind, kKeyTyped);
+  EXPECT_EQ(keys[1].Key, 65);
+  EXPECT_EQ(keys[1].Char, 'a');
+  EXPECT_EQ(keys[2].Char, 0xE4);
+  EXPECT_EQ(keys[3].Char, '+');
   ASSERT_EQ(client->Input.MouseQueue.Count, 1);
   EXPECT_EQ(client->Input.MouseQueue.Events[0].Button, 2);
   EXPECT_EQ(client->Input.MouseQueue.Events[0].Y, 20);

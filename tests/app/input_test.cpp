@@ -33,21 +33,39 @@ TEST(InputTest, QueuesDropWhatDoesNotFitBeforeTheNextPass) {
   EXPECT_EQ(in.MouseX, 149);
 }
 
-TEST(InputTest, MouseButtonsAndTypedCharacters) {
+TEST(InputTest, MouseButtonsFollowTheirEvents) {
   InputState in;
   in.PushMouseEvent(kMouseDown, 5, 6, 2);
   EXPECT_TRUE(in.IsMouseButtonDown(2));
   EXPECT_FALSE(in.IsMouseButtonDown(1));
   in.PushMouseEvent(kMouseUp, 5, 6, 2);
   EXPECT_FALSE(in.IsMouseButtonDown(2));
+}
 
-  in.PushKeyEvent(65, true);
-  in.AttachTypedChar('a');
-  in.AttachTypedChar('b');  // the event already carries its character
+TEST(InputTest, TypedCharactersKeepTheirPlaceAmongTheKeys) {
+  InputState in;
+  in.PushKeyEvent(16, true);  // Shift
+  in.PushKeyEvent(65, true);  // A
+  in.PushTypedChar('A', 65);  // ...typed by A
+  in.PushTypedChar(0xE4, 0);  // a key with no code typed "ä"
   in.PushKeyEvent(65, false);
-  in.AttachTypedChar('c');  // releases type nothing
-  EXPECT_EQ(in.KeyQueue.Events[0].Char, 'a');
-  EXPECT_EQ(in.KeyQueue.Events[1].Char, 0);
+  in.PushTypedChar('\r', 13);  // control characters are no text
+  in.PushTypedChar(127, 0);
+  in.PushTypedChar('#', 300);  // a key out of range is credited to none
+  in.PushKeyEvent(16, false);
+  struct Entry {
+    int key, kind, c;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> got;
+  for (const KeyEvent& e : in.KeyQueue) got.push_back({e.Key, e.Kind, e.Char});
+  const std::vector<Entry> want = {
+      {16, kKeyPressed, 0},  {65, kKeyPressed, 0}, {65, kKeyTyped, 'A'}, {0, kKeyTyped, 0xE4},
+      {65, kKeyReleased, 0}, {0, kKeyTyped, '#'},  {16, kKeyReleased, 0}};
+  EXPECT_EQ(got, want);
+  // Typed text takes its places in the same bounded queue.
+  for (int i = 0; i < 150; ++i) in.PushTypedChar('x', 0);
+  EXPECT_EQ(in.KeyQueue.Count, kInputQueueCapacity);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ struct InputSink : platform::WindowEventSink {
     input.PushMouseEvent(kMouseUp, x, y, 1);
   }
   void OnMouseMove(int, int) override {}
-  void OnText(const std::string&) override {}
+  void OnText(const std::string&, int) override {}
   void OnClose() override { closed = true; }
   void OnResize(int, int) override {}
   InputState& input;

@@ -97,11 +97,15 @@ void ScreensTest::ClickCentre(const ZO_Control* control) {
 
 void ScreensTest::Type(const std::string& text) {
   for (char ch : text) {
-    const int key = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
+    // Letters, digits and the space have keys; other characters come as from a key the client
+    // has no code for.
+    const bool letter = ch >= 'a' && ch <= 'z';
+    const bool keyed = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ';
+    const int key = letter ? ch - 'a' + 'A' : keyed ? ch : 0;
     window->Inject([key, ch](platform::WindowEventSink& sink) {
-      sink.OnKeyDown(key);
-      sink.OnText(std::string(1, ch));
-      sink.OnKeyUp(key);
+      if (key != 0) sink.OnKeyDown(key);
+      sink.OnText(std::string(1, ch), key);
+      if (key != 0) sink.OnKeyUp(key);
     });
   }
   Pass();

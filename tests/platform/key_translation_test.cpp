@@ -3,8 +3,102 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace platform {
 namespace {
+
+// Writes down what reaches the client, one line per event.
+class RecordingSink : public WindowEventSink {
+ public:
+  void OnKeyDown(int vk) override { got.push_back("down " + std::to_string(vk)); }
+  void OnKeyUp(int vk) override { got.push_back("up " + std::to_string(vk)); }
+  void OnMouseDown(MouseButton, int, int) override { got.push_back("mouse"); }
+  void OnMouseUp(MouseButton, int, int) override { got.push_back("mouse"); }
+  void OnMouseMove(int, int) override { got.push_back("mouse"); }
+  void OnText(const std::string& cp1252, int vk) override {
+    got.push_back("text " + cp1252 + " " + std::to_string(vk));
+  }
+  void OnClose() override {}
+  void OnResize(int, int) override {}
+  std::vector<std::string> got;
+};
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+SDL_Event Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+SDL_Event Motion() {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  return e;
+}
+
+std::vector<std::string> TranslateAll(const std::vector<SDL_Event>& events) {
+  SdlKeyboardTranslator translator;
+  RecordingSink sink;
+  for (const SDL_Event& e : events) {
+    const bool keyboard = translator.Translate(e, sink);
+    EXPECT_EQ(keyboard, e.type != SDL_MOUSEMOTION);
+  }
+  return sink.got;
+}
+
+TEST(KeyTranslationTest, TextIsItsOwnEventCreditedToTheKeyThatTypedIt) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"a letter",
+       {Key(SDL_KEYDOWN, SDLK_a), Text("a"), Key(SDL_KEYUP, SDLK_a)},
+       {"down 65", "text a 65", "up 65"}},
+      // German "ä" and "#", and "+" on a layout where it has its own key: no virtual key.
+      {"keys without a code",
+       {Key(SDL_KEYDOWN, 0xE4), Text("\xC3\xA4"), Key(SDL_KEYUP, 0xE4), Key(SDL_KEYDOWN, '#'),
+        Text("#"), Key(SDL_KEYDOWN, '+'), Text("+")},
+       {"text \xE4 0", "text # 0", "text + 0"}},
+      // The pad's text is credited to the pad key, so edit fields can refuse it.
+      {"numeric pad", {Key(SDL_KEYDOWN, SDLK_KP_1), Text("1")}, {"down 97", "text 1 97"}},
+      // An unmapped key between a press and its text ends the credit of the earlier key.
+      {"credit ends",
+       {Key(SDL_KEYDOWN, SDLK_KP_1), Key(SDL_KEYDOWN, 0xE4), Text("\xC3\xA4"),
+        Key(SDL_KEYDOWN, SDLK_a), Motion(), Text("a")},
+       {"down 97", "text \xE4 0", "down 65", "text a 0"}},
+      // What Windows-1252 cannot hold is dropped, never mangled into other characters.
+      {"outside the code page",
+       {Text("\xE2\x82\xAC"),
+        Text("a\xCE\xA9"
+             "b"),
+        Text("\xF0\x9F\x98\x80"), Text("\xC2\x81")},
+       {"text \x80 0", "text ab 0"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateAll(c.events), c.want) << c.what;
+}
+
+TEST(KeyTranslationTest, TextFillingSdlsWholeBufferIsReadWithinIt) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::memset(e.text.text, 'x', sizeof e.text.text);  // no terminator
+  SdlKeyboardTranslator translator;
+  RecordingSink sink;
+  translator.Translate(e, sink);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], "text " + std::string(sizeof e.text.text, 'x') + " 0");
+}
 
 TEST(KeyTranslationTest, MapsToTheClientsVirtualKeys) {
   struct Case {

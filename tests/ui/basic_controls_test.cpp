@@ -73,6 +73,56 @@ TEST_F(BasicControls, CtrlLetterTypesTheLetter) {
   EXPECT_EQ(edit->Text, "k");
 }
 
+TEST_F(BasicControls, EditTakesTextTypedByKeysWithoutACode) {
+  struct Case {
+    uint8_t allowed;
+    std::string typed;  // each character as from a key the client has no code for
+    std::string expected;
+  };
+  const Case cases[] = {
+      {128, "\xE4+#", "\xE4+#"},  // "ä", "+" and "#" all arrive
+      {12, "\xE4+#b", "b"},       // the mask still decides
+      {16 | 32, "\xE4 @", " @"},
+  };
+  for (const Case& c : cases) {
+    auto* edit = new ZO_Edit(10, 10, 400, 20);
+    edit->Allowed = c.allowed;
+    edit->SetFocus();
+    for (char ch : c.typed) input.PushTypedChar(static_cast<uint8_t>(ch), 0);
+    Pass();
+    EXPECT_EQ(edit->Text, c.expected) << "mask " << int(c.allowed);
+    delete edit;
+  }
+}
+
+TEST_F(BasicControls, EachCharacterIsTypedOnce) {
+  auto* edit = new ZO_Edit(10, 10, 400, 20);
+  edit->Allowed = 128;
+  edit->MaxLength = 30;
+  edit->SetFocus();
+  // A key press and the text it types; a repeat with its text.
+  input.PushKeyEvent('A', true);
+  input.PushTypedChar('a', 'A');
+  input.PushKeyEvent('A', true);
+  input.PushTypedChar('a', 'A');
+  input.PushKeyEvent('A', false);
+  Pass();
+  EXPECT_EQ(edit->Text, "aa");
+  // Ctrl+letter types from the key; a letter text beside it would be a second copy.
+  input.PushKeyEvent(kVkCtrl, true);
+  input.PushKeyEvent('K', true);
+  input.PushTypedChar('k', 'K');
+  input.PushKeyEvent('K', false);
+  Pass();
+  EXPECT_EQ(edit->Text, "aak");
+  // AltGr is Ctrl with Alt: its text types as it comes.
+  input.PushKeyEvent(kVkAlt, true);
+  input.PushKeyEvent('Q', true);
+  input.PushTypedChar('@', 'Q');
+  Pass();
+  EXPECT_EQ(edit->Text, "aak@");
+}
+
 TEST_F(BasicControls, TooWideCharacterIsRefusedAfterOnChange) {
   auto* edit = new ZO_Edit(10, 10, 40, 20);
   edit->MaxLength = 30;

@@ -36,10 +36,10 @@ TEST(ClientRouting, ClickAndTypingReachAnInputBoxThroughTheMainLoop) {
         nullptr, 12, 10);
     window->Inject([](platform::WindowEventSink& sink) {
       sink.OnKeyDown('A');
-      sink.OnText("a");
+      sink.OnText("a", 'A');
       sink.OnKeyUp('A');
       sink.OnKeyDown('B');
-      sink.OnText("B");
+      sink.OnText("B", 'B');
       sink.OnKeyUp('B');
     });
     const int ok_x = static_cast<int>(box->Window->X()) + 41 + 20;
@@ -56,6 +56,34 @@ TEST(ClientRouting, ClickAndTypingReachAnInputBoxThroughTheMainLoop) {
     EXPECT_EQ(answer, "aB");
     EXPECT_EQ(client.Interface->AllControls.NodeCount, screens_controls);  // the box is gone
     EXPECT_GT(window->presents, 0);
+  }
+  std::filesystem::remove_all(user);
+}
+
+// Text typed by keys the client has no code for arrives in order with the keys around it.
+TEST(ClientRouting, TypedTextAndKeysReachAFieldInTheirOrder) {
+  const std::filesystem::path user =
+      std::filesystem::temp_directory_path() / ("morvane_ui_text_" + std::to_string(getpid()));
+  std::filesystem::create_directories(user);
+  platform::HeadlessWindow* window = nullptr;
+  {
+    Client client(platform::CreateHeadlessPlatform(nullptr, &window),
+                  ClientFolders{MORVANE_BUILT_ARCHIVES, user.string()}, ServerAddress{});
+    client.Config.ScreenMode = 2;
+    ASSERT_TRUE(client.Startup());
+    auto* box = new ZO_InputBox("Note", "", nullptr, nullptr, 128, 20);
+    window->InjectText("ab");
+    window->Inject([](platform::WindowEventSink& sink) {
+      sink.OnKeyDown(8);  // Backspace takes the "b" typed before it
+      sink.OnKeyUp(8);
+    });
+    window->InjectText("\xE4+#");  // "ä", "+" and "#" from keys without a code
+    window->InjectText("1", 97);   // the numeric pad types nothing into fields
+    client.Loop->Start();
+    client.Loop->RunPass();  // the events are captured at the end of this pass
+    client.Loop->RunPass();
+    EXPECT_EQ(box->Field->Text, "a\xE4+#");
+    delete box;
   }
   std::filesystem::remove_all(user);
 }

@@ -64,7 +64,7 @@ TEST_F(ControlCore, KeysReachEveryControlInConstructionOrderAndDrawingFollowsLay
   auto* c = new Probe(log, "c");
   a->SetLayer(9);
   c->SetLayer(2);
-  Press(65, 'a');
+  Press(65);
   Pass();
   EXPECT_EQ(log, (std::vector<std::string>{"a:key", "b:key", "c:key", "a:key", "b:key", "c:key"}));
   log.clear();

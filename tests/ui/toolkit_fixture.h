@@ -46,19 +46,30 @@ class ToolkitTest : public ::testing::Test {
     input.PushMouseEvent(kMouseDown, x, y, button);
     input.PushMouseEvent(kMouseUp, x, y, button);
   }
-  // A key press carrying the character it types.
+  // A key press and release; with `c`, the character the press types comes in between.
   void Press(int key, uint8_t c = 0) {
     input.PushKeyEvent(key, true);
-    input.KeyQueue.Events[input.KeyQueue.Count - 1].Char = c;
+    if (c != 0) input.PushTypedChar(c, key);
     input.PushKeyEvent(key, false);
   }
+  // Letters, digits and the space come from their keys; other characters as from a key with no
+  // code of its own.
   void Type(const std::string& text) {
     for (char ch : text) {
       const uint8_t c = static_cast<uint8_t>(ch);
-      const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-      Press(key, c);
+      const int key = TypingKey(c);
+      if (key != 0) {
+        Press(key, c);
+      } else {
+        input.PushTypedChar(c, 0);
+      }
     }
     Pass();
+  }
+  static int TypingKey(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return c;
+    return 0;
   }
 
   InputState input;
