@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game_context.h"
+#include "game/view/chat_input.h"
 #include "platform/input.h"
 #include "world/actor_host.h"
 
@@ -65,6 +66,8 @@ class GameScreen : public ZO_ActorHost {
   ZO_BlankLabel* Root = nullptr;
   ZO_Label* ChatPage = nullptr;
   ZO_ChatWindow* Chat = nullptr;
+  // The line the player types chat and commands into.
+  ChatInput ChatBox{Game};
   // Where the tile overlay is drawn.
   struct {
     int32_t X = 100, Y = 100;
