@@ -183,10 +183,6 @@ void GameScreen::UpdateWorld() {
   }
 }
 
-void GameScreen::TabPressed() {}
-
-void GameScreen::SendChatCommand(const std::string&) {}
-
 void GameScreen::OpenPlayerMenu(const std::string&) {}
 
 uint32_t GameScreen::FrameCounter() const {

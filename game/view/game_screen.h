@@ -82,7 +82,5 @@ class GameScreen : public ZO_ActorHost {
   // F1..F8: casts or selects the spell of the bar's slot; false for an empty slot.
   bool SpellKey(int32_t slot);
   bool DragOverlay(const MouseEvent& event);
-  void TabPressed();
-  void SendChatCommand(const std::string& text);
   void OpenPlayerMenu(const std::string& name);
 };

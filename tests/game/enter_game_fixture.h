@@ -23,7 +23,9 @@ class EnterGameTest : public ScreensTest {
     server->SetHandler(client_kind::kSelectCharacter,
                        [this](TDevServer& s, SessionId id, TBitStream&) {
                          TBitStream payload;
-                         if (!corrupt) ASSERT_TRUE(WriteWelcome(payload, welcome));
+                         if (!corrupt) {
+                           ASSERT_TRUE(WriteWelcome(payload, welcome));
+                         }
                          std::vector<uint8_t> bytes = payload.ReadAll();
                          if (corrupt) bytes = {0x12, 0x34};
                          s.SendFrame(id, server_kind::kEnterGame, bytes);
