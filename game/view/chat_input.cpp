@@ -1,5 +1,6 @@
 #include "game/view/chat_input.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "library/frame_buffer.h"
@@ -128,7 +129,13 @@ void ChatInput::SendChatText(const std::string& text) {
 
 void ChatInput::PutText(const std::string& text) {
   if (ChatEdit == nullptr) return;
-  ChatEdit->Text = text.substr(0, static_cast<size_t>(ChatEdit->MaxLength));
+  // Only what the field admits from the keyboard: a name from the server may hold anything.
+  std::string admitted;
+  for (char c : text) {
+    if (static_cast<uint8_t>(c) >= 32) admitted.push_back(c);
+  }
+  admitted.resize(std::min(admitted.size(), static_cast<size_t>(ChatEdit->MaxLength)));
+  ChatEdit->Text = std::move(admitted);
   UpdatePrefixIcon();
   Focus();
   RequestRedraw();

@@ -47,7 +47,8 @@ class ChatInput {
   // A text from elsewhere (the spell keys' tile command) through the same path as a typed
   // line; what the player is typing stays in the field.
   void SendChatText(const std::string& text);
-  // Replaces the field's text (cut to what the field holds) and gives it the focus.
+  // Replaces the field's text (control characters left out, cut to what the field holds) and
+  // gives it the focus.
   void PutText(const std::string& text);
   // Tab on the game screen: an empty field starts a global line.
   void TabPressed();

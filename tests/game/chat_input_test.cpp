@@ -291,6 +291,10 @@ TEST_F(ChatInputTest, TheIconFollowsTheFirstCharacter) {
   EXPECT_TRUE(Edit().HasFocus());
   Box().PutText(std::string(200, 'z'));
   EXPECT_EQ(Edit().Text.size(), static_cast<size_t>(kChatEditMaxLength));
+  Box().PutText(
+      "!Bo\x01"
+      "b\nby ");
+  EXPECT_EQ(Edit().Text, "!Bobby ");
 
   // Sending empties the field and resets the icon.
   Edit().Text = "~x";
