@@ -68,7 +68,7 @@ void GameScreen::HandleKey(const KeyEvent& event) {
   if (event.Kind == kKeyReleased && key == kKeyPrintScreen) TakeScreenshot();
   if (WorldBlocked()) return;
   const bool alt = KeyHeld(kKeyAlt);
-  if (event.Kind == kKeyReleased && key == kKeyTab && !alt) TabPressed();
+  if (event.Kind == kKeyReleased && key == kKeyTab && !alt) ChatBox.TabPressed();
   if (event.Kind == kKeyPressed || event.Kind == kKeyHeld) {
     const bool windows_open = InteractionWindowOpen();
     const bool keypad = (key >= kKeyPad0 && key <= kKeyPad9) || key == kKeyPadPoint;
@@ -82,7 +82,7 @@ void GameScreen::HandleKey(const KeyEvent& event) {
     bool taken = false;
     if (key >= kKeyF1 && key < kKeyF1 + kSpellKeys) taken = SpellKey(key - kKeyF1);
     if (!taken && event.Kind == kKeyPressed) {
-      if (key == kKeyF7) SendChatCommand("$s x");
+      if (key == kKeyF7) ChatBox.SendChatText("$s x");
       if (key == kKeyF11 && !windows_open && (main->Look.Frame == 0 || main->Look.Frame == 9)) {
         Game.Connection.SendMessage(client_kind::kSitOrStand, SitRequestPayload());
       }

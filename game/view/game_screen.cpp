@@ -48,6 +48,7 @@ void GameScreen::Build() {
   ChatPage->SetParent(Root);
   Chat = new ZO_ChatWindow(kPageX, kPageY);
   Chat->SetParent(ChatPage);
+  ChatBox.Build(Root);
 }
 
 bool GameScreen::Visible() const {
@@ -133,6 +134,7 @@ void GameScreen::Enter(const WelcomeMessage& w) {
     WriteChatLog(Game.Interface.ChatLog(), kLogSystem, "", "Login with " + w.Name);
   }
   Root->Show();
+  ChatBox.Focus();
   Game.Chat = Chat;
   RequestRedraw();
 }
@@ -140,6 +142,7 @@ void GameScreen::Enter(const WelcomeMessage& w) {
 void GameScreen::Leave() {
   Game.State.Clear();
   Game.Chat = nullptr;
+  ChatBox.Reset();
   if (Root != nullptr) Root->Hide();
   RequestRedraw();
 }
@@ -179,10 +182,6 @@ void GameScreen::UpdateWorld() {
     Game.Interface.PlaySound(sound);
   }
 }
-
-void GameScreen::TabPressed() {}
-
-void GameScreen::SendChatCommand(const std::string&) {}
 
 void GameScreen::OpenPlayerMenu(const std::string&) {}
 

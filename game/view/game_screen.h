@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game_context.h"
+#include "game/view/chat_input.h"
 #include "platform/input.h"
 #include "world/actor_host.h"
 
@@ -65,6 +66,8 @@ class GameScreen : public ZO_ActorHost {
   ZO_BlankLabel* Root = nullptr;
   ZO_Label* ChatPage = nullptr;
   ZO_ChatWindow* Chat = nullptr;
+  // The line the player types chat and commands into.
+  ChatInput ChatBox{Game};
   // Where the tile overlay is drawn.
   struct {
     int32_t X = 100, Y = 100;
@@ -79,7 +82,5 @@ class GameScreen : public ZO_ActorHost {
   // F1..F8: casts or selects the spell of the bar's slot; false for an empty slot.
   bool SpellKey(int32_t slot);
   bool DragOverlay(const MouseEvent& event);
-  void TabPressed();
-  void SendChatCommand(const std::string& text);
   void OpenPlayerMenu(const std::string& name);
 };
