@@ -97,8 +97,9 @@ void ChatInput::Build(ZO_Control* root) {
     const int32_t top = kIconHeight * static_cast<int32_t>(i);
     PrefixPictures[i] =
         CropArchive(kIconGroup, kIconGraphic, 0, top, kIconWidth, top + kIconHeight);
-    if (PrefixPictures[i] == nullptr) throw std::runtime_error("the chat prefix icons are missing");
   }
+  // Without its picture (an archive lacking it) the icon stays empty; the chat still works.
+  if (PrefixPictures[0] == nullptr) LogWarning("graphics", "the chat prefix icons are missing");
   PrefixIcon = new ZO_Label(PrefixPictures[0], kIconX, kIconY);
   PrefixIcon->SetParent(root);
 
