@@ -149,8 +149,24 @@ class ZO_Toolkit {
   std::mt19937 Random{20240601u};
 
  private:
+  friend class ZO_ToolkitScope;
   static ZO_Toolkit* current_;
   ZO_Toolkit* previous_ = nullptr;
+};
+
+// Makes a toolkit the current one until the scope ends, so that several clients in one process
+// (tests of players meeting) each run their pass with their own controls.
+class ZO_ToolkitScope {
+ public:
+  explicit ZO_ToolkitScope(ZO_Toolkit& toolkit) : saved_(ZO_Toolkit::current_) {
+    ZO_Toolkit::current_ = &toolkit;
+  }
+  ~ZO_ToolkitScope() { ZO_Toolkit::current_ = saved_; }
+  ZO_ToolkitScope(const ZO_ToolkitScope&) = delete;
+  ZO_ToolkitScope& operator=(const ZO_ToolkitScope&) = delete;
+
+ private:
+  ZO_Toolkit* saved_;
 };
 
 inline ZO_Toolkit& Toolkit() {

@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/labels.h"
+#include "ui/toolkit.h"
 
 std::vector<uint8_t> CharacterListBytes(const std::vector<ListedCharacter>& characters) {
   TBitStream p;
@@ -67,7 +68,11 @@ bool ScreensTest::StartClient(bool soft_pad) {
 }
 
 void ScreensTest::Pass() {
-  client->Loop->RunPass();
+  {
+    ZO_ToolkitScope scope(*client->Interface);
+    client->Loop->RunPass();
+  }
+  if (AlsoEachPass) AlsoEachPass();
   server->Pump(1);
 }
 
@@ -172,6 +177,7 @@ void ScreensTest::LogInAndChoose(const std::string& account, const std::string& 
 }
 
 void ScreensTest::Draw() {
+  ZO_ToolkitScope scope(*client->Interface);
   client->DrawFrame();
 }
 

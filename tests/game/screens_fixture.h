@@ -78,6 +78,8 @@ class ScreensTest : public ::testing::Test {
   // The dispatcher's log lines, without their category.
   std::vector<std::string> log;
   LogSink previous_sink;
+  // Runs after the client's own pass in every Pass: a second client's pass.
+  std::function<void()> AlsoEachPass;
   // Every frame the server received after the handshake, by kind.
   std::map<uint8_t, std::vector<std::vector<uint8_t>>> received;
 };

@@ -1,0 +1,109 @@
+#pragma once
+
+// A client against the dev server's real world: the committed maps, accounts and characters in
+// SQLite in memory, the login flow and the world on the test's server.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/view/game_screen.h"
+#include "library/frame_buffer.h"
+#include "protocol/map_messages.h"
+#include "protocol/server_connection.h"
+#include "server/content/map_content.h"
+#include "server/content/monster_table.h"
+#include "server/login/login_flow.h"
+#include "server/login/password_hash.h"
+#include "server/store/account_store.h"
+#include "server/world/world.h"
+#include "tests/game/screens_fixture.h"
+#include "world/world.h"
+
+class WorldServerTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    store = TAccountStore::Open(":memory:", &error);
+    ASSERT_NE(store, nullptr) << error;
+    auto loaded = LoadMaps(std::string(MORVANE_CONTENT_DIR) + "/maps");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ServerMap>>(loaded));
+    maps = std::get<std::vector<ServerMap>>(loaded);
+    LoginFlowOptions options;
+    options.HashCost = PasswordHashCost::Minimum();
+    flow = std::make_unique<TLoginFlow>(*server, *store, options);
+    auto monsters = LoadMonsters(std::string(MORVANE_CONTENT_DIR) + "/monsters.tsv");
+    ASSERT_TRUE(std::holds_alternative<std::vector<MonsterStats>>(monsters));
+    WorldOptions world_options;
+    world_options.Monsters = std::get<std::vector<MonsterStats>>(monsters);
+    world = std::make_unique<TWorld>(*server, *store, maps, world_options);
+    flow->EnterGame = [this](SessionId id, int64_t account, const CharacterRecord& c) {
+      world->Enter(id, account, c);
+    };
+    flow->InGame = [this](SessionId id) { return world->InGame(id); };
+    flow->CharacterInGame = [this](int64_t c) { return world->CharacterInGame(c); };
+    flow->PrepareNewCharacter = [this](CharacterRecord& c) { world->PrepareNewCharacter(c); };
+
+    const std::optional<std::string> hash = HashPassword("secret1", PasswordHashCost::Minimum());
+    ASSERT_TRUE(hash);
+    ASSERT_EQ(
+        store->CreateAccount({"alice", *hash, "Alice Doe", "Springfield", "a@b.org"}, &account),
+        StoreResult::kOk);
+    CharacterRecord mira;
+    mira.Name = "Mira";
+    world->PrepareNewCharacter(mira);
+    ASSERT_EQ(store->CreateCharacter(account, mira, 3, &character), StoreResult::kOk);
+    if (start_client) ASSERT_TRUE(StartClient());
+  }
+  void TearDown() override {
+    client.reset();  // the client leaves before the world saves its players
+    world.reset();
+    flow.reset();
+  }
+
+  void LogInAndEnter(const std::string& account_name = "alice") {
+    LogInAndChoose(account_name);
+    ASSERT_TRUE(PassUntil([&] { return client->View->Visible(); }));
+    // The placement and the go-ahead follow the map check.
+    ASSERT_TRUE(PassUntil([&] { return received.count(client_kind::kMapGoAheadAck) == 1; }, 600));
+    ASSERT_TRUE(State().GroundReady && !State().WalkFrozen);
+  }
+  int MapAnswers(bool have) {
+    int count = 0;
+    for (const auto& bytes : received[client_kind::kMapCheckAnswer]) {
+      TBitStream p(0, 8, 8);
+      p.WriteBlock(bytes.data(), bytes.size());
+      p.Seek(0);
+      const auto answer = ReadMapCheckAnswer(p);
+      if (answer && answer->Have == have) ++count;
+    }
+    return count;
+  }
+  // How many pixels of the world area are not black.
+  int DrawnPixels() {
+    Draw();
+    int drawn = 0;
+    const TDrawingInterface& surface = *client->Screen->Surface;
+    for (int y = 0; y < 300; y += 4) {
+      for (int x = 0; x < 640; x += 4) drawn += surface.GetPixel(x, y) != 0 ? 1 : 0;
+    }
+    return drawn;
+  }
+  World& State() { return *client->State; }
+  const ServerMap& Town() {
+    for (const ServerMap& map : maps) {
+      if (map.Start) return map;
+    }
+    return maps.front();
+  }
+
+  std::unique_ptr<TAccountStore> store;
+  std::unique_ptr<TLoginFlow> flow;
+  std::unique_ptr<TWorld> world;
+  std::vector<ServerMap> maps;
+  int64_t account = 0, character = 0;
+  // Cleared by tests that set up more before the first client starts.
+  bool start_client = true;
+};
