@@ -10,6 +10,7 @@
 
 #include "app/client.h"
 #include "bench/plain_copy.h"
+#include "game/screens/screens.h"
 #include "game/view/game_screen.h"
 #include "library/frame_buffer.h"
 #include "platform/headless/headless_platform.h"
@@ -54,6 +55,7 @@ struct BusyTown {
     welcome.X = town->Start->first;
     welcome.Y = town->Start->second;
     welcome.NpcIdBits = 12;
+    client->Screens->HideStartScreens();
     client->View->Enter(welcome);
     Populate(world);
     for (int i = 0; i < 12; ++i) {

@@ -197,6 +197,42 @@ int16_t TSprite::DrawRecoloured(double x, double y, uint32_t colour) {
   return DrawImpl(x, y, true, colour & 0xFFFFFF);
 }
 
+namespace {
+
+struct PaintColours {
+  uint8_t K0, K1, K2;  // the key
+  uint8_t C0, C1, C2;  // what black becomes when recolouring
+  uint32_t T;          // translucency
+};
+
+// One loop per combination: the tests for recolouring and blending stay out of it.
+template <bool kRecolour, bool kBlend>
+void PaintPixels(const PaintColours& c, const uint8_t* src, uint8_t* dst, size_t n, bool test_key) {
+  for (size_t i = 0; i < n; ++i, src += 3, dst += 3) {
+    uint8_t b = src[0], g = src[1], r = src[2];
+    // The key is tested on the stored pixel, so text in the key colour stays visible.
+    if (test_key && b == c.K0 && g == c.K1 && r == c.K2) continue;
+    if constexpr (kRecolour) {
+      if ((b | g | r) == 0) {
+        b = c.C0;
+        g = c.C1;
+        r = c.C2;
+      }
+    }
+    if constexpr (kBlend) {
+      dst[0] = static_cast<uint8_t>((b * (255 - c.T) + dst[0] * c.T) >> 8);
+      dst[1] = static_cast<uint8_t>((g * (255 - c.T) + dst[1] * c.T) >> 8);
+      dst[2] = static_cast<uint8_t>((r * (255 - c.T) + dst[2] * c.T) >> 8);
+    } else {
+      dst[0] = b;
+      dst[1] = g;
+      dst[2] = r;
+    }
+  }
+}
+
+}  // namespace
+
 int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
   if (Port == nullptr) return kNoPort;
   if (!HasImage) return kNoImage;
@@ -235,26 +271,19 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
   const uint8_t c1 = static_cast<uint8_t>(colour >> 8);
   const uint8_t c2 = static_cast<uint8_t>(colour);
   const bool keyed = !Opaque || t != 0;
+  const PaintColours colours{k0, k1, k2, c0, c1, c2, t};
   // Pixels of `count` from src onto dst; keyed pixels are left out when `test_key` is set.
-  auto paint = [&](const uint8_t* src, uint8_t* dst, size_t count, bool test_key) {
-    for (size_t i = 0; i < count; ++i, src += 3, dst += 3) {
-      uint8_t b = src[0], g = src[1], r = src[2];
-      // The key is tested on the stored pixel, so text in the key colour stays visible.
-      if (test_key && b == k0 && g == k1 && r == k2) continue;
-      if (recolour && (b | g | r) == 0) {
-        b = c0;
-        g = c1;
-        r = c2;
-      }
+  auto paint = [&](const uint8_t* src, uint8_t* dst, size_t n, bool test_key) {
+    if (recolour) {
       if (t == 0) {
-        dst[0] = b;
-        dst[1] = g;
-        dst[2] = r;
+        PaintPixels<true, false>(colours, src, dst, n, test_key);
       } else {
-        dst[0] = static_cast<uint8_t>((b * (255 - t) + dst[0] * t) >> 8);
-        dst[1] = static_cast<uint8_t>((g * (255 - t) + dst[1] * t) >> 8);
-        dst[2] = static_cast<uint8_t>((r * (255 - t) + dst[2] * t) >> 8);
+        PaintPixels<true, true>(colours, src, dst, n, test_key);
       }
+    } else if (t == 0) {
+      PaintPixels<false, false>(colours, src, dst, n, test_key);
+    } else {
+      PaintPixels<false, true>(colours, src, dst, n, test_key);
     }
   };
   // A picture's runs of visible pixels, made once, spare testing every pixel for the key.
@@ -267,14 +296,24 @@ int16_t TSprite::DrawImpl(double x, double y, bool recolour, uint32_t colour) {
   const size_t surface_row = static_cast<size_t>(surface->Width) * 3;
   // Image columns [first, last) are drawn.
   const int64_t first = left - sx, last = right - sx;
-  for (int64_t row = top; row < bottom; ++row) {
-    const int32_t y = static_cast<int32_t>(row - sy);
-    const uint8_t* src = Bitmap + PixelOffset(static_cast<int32_t>(first), y, Width, Height);
-    uint8_t* dst = surface->Pixels.data() + (surface->Height - 1 - row) * surface_row + left * 3;
-    if (!keyed && !recolour) {
-      std::memcpy(dst, src, count * 3);
-      continue;
+  // Both images keep their rows bottom-up: each row down is one row earlier in memory. Offsets,
+  // not pointers, step between rows, so nothing points before an image after its last row.
+  const int64_t image_row = int64_t{Width} * 3;
+  const int64_t screen_row = static_cast<int64_t>(surface_row);
+  int64_t src_at =
+      PixelOffset(static_cast<int32_t>(first), static_cast<int32_t>(top - sy), Width, Height);
+  int64_t dst_at = (surface->Height - 1 - top) * screen_row + left * 3;
+  uint8_t* const pixels = surface->Pixels.data();
+  if (!keyed && !recolour) {
+    for (int64_t row = top; row < bottom; ++row, src_at -= image_row, dst_at -= screen_row) {
+      std::memcpy(pixels + dst_at, Bitmap + src_at, count * 3);
     }
+    return kDrawn;
+  }
+  for (int64_t row = top; row < bottom; ++row, src_at -= image_row, dst_at -= screen_row) {
+    const uint8_t* src = Bitmap + src_at;
+    uint8_t* dst = pixels + dst_at;
+    const int32_t y = static_cast<int32_t>(row - sy);
     if (spans != nullptr) {
       for (const OpaqueRun* run = spans->RowBegin(y); run != spans->RowEnd(y); ++run) {
         if (run->Begin >= last) break;

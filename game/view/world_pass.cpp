@@ -3,6 +3,7 @@
 // objects stand in front of what is behind them.
 
 #include <cstdlib>
+#include <vector>
 
 #include "data/item_table.h"
 #include "game/view/game_screen.h"
@@ -92,14 +93,16 @@ class WorldPainter {
   }
 
   void Objects() {
+    CollectScan();
     // Items lie under everything else.
-    ForEachScannedTile([&](int32_t, int32_t, const ZO_Map_Tile& tile, ScreenPoint) {
-      for (ZO_Object* object : tile.Objects) {
+    for (const ScannedTile& scanned : scan_) {
+      for (ZO_Object* object : scanned.Tile->Objects) {
         if (object->Type == OT_ITEM && !IsStandingItem(*object)) object->Draw(painter_);
       }
-    });
-    ForEachScannedTile([&](int32_t x, int32_t y, const ZO_Map_Tile& tile, ScreenPoint corner) {
-      for (ZO_Object* object : tile.Objects) {
+    }
+    for (const ScannedTile& scanned : scan_) {
+      const ScreenPoint corner = TileCorner(camera_, scanned.X, scanned.Y);
+      for (ZO_Object* object : scanned.Tile->Objects) {
         if (object->Type == OT_ITEM && !IsStandingItem(*object)) continue;
         if (object->Type == OT_SCENERY || object->Type == OT_WALL) {
           DrawMapObject(*object, corner);
@@ -107,23 +110,21 @@ class WorldPainter {
           object->Draw(painter_);
         }
       }
-      const OverlayRedraws redraws = OverlayRedrawsAfter(map_, camera_, x, y);
+      if (!scanned.NearGround) continue;
+      const OverlayRedraws redraws = OverlayRedrawsAfter(map_, camera_, scanned.X, scanned.Y);
       for (int32_t i = 0; i < redraws.Count; ++i) {
         const GroundCell& cell = redraws.Cells[static_cast<size_t>(i)];
         if (const ZO_Map_Tile* again = map_.Tile(cell.TileX, cell.TileY)) {
           DrawGround(*again, cell.Corner, false);
         }
       }
-    });
-    for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
-      for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
-        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
-        const ZO_Map_Tile* tile = map_.Tile(x, y);
-        if (tile == nullptr) continue;
-        for (const ZO_Object* object : tile->Objects) {
-          if (object->Type != OT_SCENERY) continue;
-          const auto* scenery = static_cast<const ZO_SceneryObject*>(object);
-          if (IsTallScenery(scenery->Graphic)) DrawMapObject(*object, TileCorner(camera_, x, y));
+    }
+    for (const ScannedTile& scanned : scan_) {
+      for (const ZO_Object* object : scanned.Tile->Objects) {
+        if (object->Type != OT_SCENERY) continue;
+        const auto* scenery = static_cast<const ZO_SceneryObject*>(object);
+        if (IsTallScenery(scenery->Graphic)) {
+          DrawMapObject(*object, TileCorner(camera_, scanned.X, scanned.Y));
         }
       }
     }
@@ -192,13 +193,19 @@ class WorldPainter {
                 static_cast<int32_t>(sprite.Y) + rise - h, kLabelFont, text, kLabelColour, 0);
   }
 
-  template <typename Visit>
-  void ForEachScannedTile(Visit&& visit) {
+  // The tiles of the object passes in scan order (rows outer, columns inner), once per frame:
+  // those with objects, and those whose ground may need drawing again after them. Tiles far
+  // from the ground lattices can have no overlay redraw: the three tiles a redraw looks at are
+  // at most one step of each diagonal away.
+  void CollectScan() {
+    scan_.clear();
     for (int32_t dy = -kObjectScan; dy <= kObjectScan; ++dy) {
       for (int32_t dx = -kObjectScan; dx <= kObjectScan; ++dx) {
-        const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
-        if (const ZO_Map_Tile* tile = map_.Tile(x, y))
-          visit(x, y, *tile, TileCorner(camera_, x, y));
+        const ZO_Map_Tile* tile = map_.Tile(camera_.CX + dx, camera_.CY + dy);
+        if (tile == nullptr) continue;
+        const bool near = dx + dy >= -14 && dx + dy <= 12 && dy - dx >= -12 && dy - dx <= 12;
+        if (tile->Objects.empty() && !near) continue;
+        scan_.push_back({camera_.CX + dx, camera_.CY + dy, tile, near});
       }
     }
   }
@@ -229,6 +236,12 @@ class WorldPainter {
   ZO_Camera camera_;
   TSprite sprite_;
   ObjectPainter painter_;
+  struct ScannedTile {
+    int32_t X = 0, Y = 0;
+    const ZO_Map_Tile* Tile = nullptr;
+    bool NearGround = false;
+  };
+  std::vector<ScannedTile> scan_;
 };
 
 }  // namespace
