@@ -63,8 +63,12 @@ class WorldPainter {
         world_(world),
         map_(*world.CurrentMap),
         camera_(camera),
-        sprite_(game.Interface.Screen) {
-    painter_.Port = game.Interface.Screen;
+        sprite_(game.Interface.Screen),
+        world_port_(game.Interface.Screen->Surface, 0, 0, kWorldAreaWidth, kWorldAreaHeight),
+        object_sprite_(&world_port_) {
+    // What stands on the map stays inside the world area: a tree on a tile below it must not
+    // reach into the panel under the world.
+    painter_.Port = &world_port_;
     painter_.Pictures = game.Pictures;
     painter_.Camera = camera;
   }
@@ -217,16 +221,16 @@ class WorldPainter {
       const auto& scenery = static_cast<const ZO_SceneryObject&>(object);
       TSpriteBitmap* picture = pictures->SceneryObjects(scenery.Graphic);
       if (picture == nullptr) return;
-      sprite_.SetBitmap(picture, false);
-      const ScreenPoint at = SceneryTopLeft(corner, sprite_.Width, sprite_.Height);
-      sprite_.Draw(at.X, at.Y);
+      object_sprite_.SetBitmap(picture, false);
+      const ScreenPoint at = SceneryTopLeft(corner, object_sprite_.Width, object_sprite_.Height);
+      object_sprite_.Draw(at.X, at.Y);
     } else if (object.Type == OT_WALL) {
       const auto& wall = static_cast<const ZO_WallPart&>(object);
       TSpriteBitmap* picture = FrameOf(pictures->WallPartSprites(wall.Graphic), world_.AnimFrame);
       if (picture == nullptr) return;
-      sprite_.SetBitmap(picture, false);
-      const ScreenPoint at = WallTopLeft(corner, wall.Graphic, sprite_.Height);
-      sprite_.Draw(at.X, at.Y);
+      object_sprite_.SetBitmap(picture, false);
+      const ScreenPoint at = WallTopLeft(corner, wall.Graphic, object_sprite_.Height);
+      object_sprite_.Draw(at.X, at.Y);
     }
   }
 
@@ -235,6 +239,8 @@ class WorldPainter {
   const ZO_Map& map_;
   ZO_Camera camera_;
   TSprite sprite_;
+  TCanvasPort world_port_;
+  TSprite object_sprite_;
   ObjectPainter painter_;
   struct ScannedTile {
     int32_t X = 0, Y = 0;
