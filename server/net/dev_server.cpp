@@ -45,6 +45,8 @@ TDevServer::TDevServer(ServerOptions options) : Config(std::move(options)) {
   SetHandler(client_kind::kPing, [](TDevServer& server, SessionId id, TBitStream&) {
     server.SendFrame(id, server_kind::kPingAnswer, std::vector<uint8_t>());
   });
+  // The answer to the server's own ping: receiving anything already marks the client alive.
+  SetHandler(client_kind::kPingAnswer, [](TDevServer&, SessionId, TBitStream&) {});
   ReadBuffer.resize(kReadSize);
 }
 
