@@ -413,6 +413,24 @@ void ZO_ChatWindow::ClosePrivateChat(ZO_ChatList* list) {
   RequestRedraw();
 }
 
+void ZO_ChatWindow::ClearAll() {
+  // Closing a tab can change the layout, so the open tabs are looked for again after each.
+  for (int32_t round = 0; round < 3; ++round) {
+    int32_t open = -1;
+    for (int32_t k = 0; k < 3; ++k) {
+      const ZO_ChatTab* tab = ThreeTabLayout() ? NarrowTabs[static_cast<size_t>(k)]
+                              : k < 2          ? WideTabs[static_cast<size_t>(k)]
+                                               : nullptr;
+      if (tab != nullptr && tab->Visible) open = k;
+    }
+    if (open < 0) break;
+    ClosePrivateChat(Lists[static_cast<size_t>(open)]);
+  }
+  for (ZO_ChatList* list : Lists) list->ChatLines.Clear(kRemoveDelete);
+  SelectTab(ChannelTabs[0]);
+  RequestRedraw();
+}
+
 void ZO_ChatWindow::HideAllLists() {
   for (ZO_ChatList* list : Lists) list->Hide();
 }

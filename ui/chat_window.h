@@ -87,6 +87,8 @@ class ZO_ChatWindow : public ZO_Control {
   ZO_ChatList* OpenPrivateChat(std::string_view name);
   void ClosePrivateChat(ZO_ChatList* list);
   void HideAllLists();
+  // Leaving the game: every list emptied, the private tabs closed, the local list shown.
+  void ClearAll();
   ZO_ChatList* ShownList() const;
   void UpdateChatScroll();
   // Selects a tab's list as a click on it does.

@@ -141,6 +141,7 @@ void GameScreen::Enter(const WelcomeMessage& w) {
 
 void GameScreen::Leave() {
   Game.State.Clear();
+  if (Chat != nullptr) Chat->ClearAll();
   Game.Chat = nullptr;
   ChatBox.Reset();
   if (Root != nullptr) Root->Hide();

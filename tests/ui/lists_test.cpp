@@ -269,6 +269,21 @@ TEST_F(Chat, PrivateTabsOpenShareCloseAndSwitchLayouts) {
   EXPECT_FALSE(panel->WideTabs[1]->Visible);
 }
 
+TEST_F(Chat, ClearingForTheNextGameEmptiesEveryListAndClosesPrivateTabs) {
+  for (const char* name : {"bob", "cid", "dan"}) {
+    panel->AddLine(panel->OpenPrivateChat(name), name, "hello", 13);
+  }
+  ASSERT_TRUE(panel->ThreeTabLayout());
+  panel->AddLine(panel->Local(), "Ann", "hi", 1);
+  panel->AddStatusLine("You entered Brackenford", 18);
+  panel->ClearAll();
+  for (const ZO_ChatTab* tab : panel->NarrowTabs) EXPECT_FALSE(tab->Visible);
+  for (const ZO_ChatTab* tab : panel->WideTabs) EXPECT_FALSE(tab->Visible);
+  for (const ZO_ChatList* list : panel->Lists) EXPECT_EQ(list->ChatLines.NodeCount, 0);
+  EXPECT_EQ(panel->ShownList(), panel->Local());
+  EXPECT_NE(panel->OpenPrivateChat("eve"), nullptr) << "the tabs are free again";
+}
+
 TEST_F(Chat, StatusLinesAreLogged) {
   auto log = std::make_unique<TBitStream>();
   bool on = true;
