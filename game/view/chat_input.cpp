@@ -124,8 +124,9 @@ void ChatInput::SendChat() {
 }
 
 void ChatInput::SendChatText(const std::string& text) {
-  Process(text);
-  RequestRedraw();
+  if (ChatEdit == nullptr) return;
+  ChatEdit->Text = text;
+  SendChat();
 }
 
 void ChatInput::PutText(const std::string& text) {

@@ -44,8 +44,8 @@ class ChatInput {
 
   // Enter in the field: sends its text, then empties it.
   void SendChat();
-  // A text from elsewhere (the spell keys' tile command) through the same path as a typed
-  // line; what the player is typing stays in the field.
+  // A text from elsewhere (F7's tile command) put into the field and sent as if typed: the
+  // field ends empty, as after Enter.
   void SendChatText(const std::string& text);
   // Replaces the field's text (control characters left out, cut to what the field holds) and
   // gives it the focus.

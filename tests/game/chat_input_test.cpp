@@ -303,7 +303,7 @@ TEST_F(ChatInputTest, TheIconFollowsTheFirstCharacter) {
   EXPECT_EQ(Box().PrefixIcon->Look(), Box().PrefixPictures[0]);
 }
 
-TEST_F(ChatInputTest, ATextSentFromElsewhereLeavesWhatThePlayerTypes) {
+TEST_F(ChatInputTest, ATextSentFromElsewhereGoesThroughTheField) {
   Type("half a sen");
   State().CurrentMapID = 5;
   State().MapSelX = 10;
@@ -312,14 +312,15 @@ TEST_F(ChatInputTest, ATextSentFromElsewhereLeavesWhatThePlayerTypes) {
   Pass();
   Pass();
   EXPECT_EQ(SentChat(), std::vector<std::string>{"$s 5 10 20"});
-  EXPECT_EQ(Edit().Text, "half a sen");
+  EXPECT_EQ(Edit().Text, "");
 
   // F7 with no spell on its slot, while the field has the keyboard; no tile is under the mouse.
   received[client_kind::kChat].clear();
+  Type("again");
   constexpr int kVkF7 = 118;
   PressKey(kVkF7);
   EXPECT_EQ(SentChat(), std::vector<std::string>{"$s x"});
-  EXPECT_EQ(Edit().Text, "half a sen");
+  EXPECT_EQ(Edit().Text, "");
 }
 
 TEST_F(ChatInputTest, OwnLinesAreLoggedWithTheirChannel) {
