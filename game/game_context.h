@@ -12,6 +12,7 @@ class GameScreen;
 class MalformedLog;
 class SoundSystem;
 class TBitStream;
+class TFontGlyphs;
 class TPictureTables;
 class TServerConnection;
 class World;
@@ -75,4 +76,6 @@ struct GameContext {
   uint32_t TickCount() const;
   void PlayMusic(const std::string& file_name) const;
   void PlaySound(int32_t number) const;
+  // The glyphs of the archives' fonts; none before they are read.
+  TFontGlyphs* Fonts() const;
 };

@@ -5,14 +5,6 @@
 #include "world/map.h"
 #include "world/picture_numbers.h"
 
-namespace {
-
-// A bubble's line count before it is measured in pixels: a rough guess from the text, so a
-// long speech stays up longer even before the overlays wrap it.
-constexpr size_t kCharactersPerBubbleLine = 24;
-
-}  // namespace
-
 ZO_Object::~ZO_Object() {
   Detach();
 }
@@ -31,15 +23,9 @@ ZO_Map_Tile* ZO_Object::Tile() const {
   return Pos_.Map != nullptr ? Pos_.Map->Tile(Pos_.X, Pos_.Y) : nullptr;
 }
 
-void ZO_Object::Say(const std::string& text, int32_t kind, uint32_t frame_counter) {
-  ZO_SpeechBubble bubble;
-  bubble.Text = text;
-  bubble.Kind = kind;
-  bubble.CreatedAt = frame_counter;
-  const uint32_t lines = static_cast<uint32_t>((text.size() + kCharactersPerBubbleLine - 1) /
-                                               kCharactersPerBubbleLine);
-  bubble.Lifetime = lines <= 1 ? 150 : 150 + std::min(20 * lines, 160u);
-  Bubble = std::move(bubble);
+void ZO_Object::Say(const std::string& text, int32_t kind, uint32_t frame_counter,
+                    const TFontGlyphs* fonts) {
+  Bubble.emplace(text, kind, frame_counter, fonts);
 }
 
 void ZO_Object::ShowSpellEffect(int32_t effect, bool reversed) {

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "library/sprite.h"
+#include "world/speech_bubble.h"
 
 class ZO_Map;
 class ZO_Map_Tile;
 class ZO_ActorHost;
+class TFontGlyphs;
 struct ObjectPainter;
 
 // Object type codes (the Type field).
@@ -29,14 +31,6 @@ enum : uint8_t {
 struct ZO_Position {
   ZO_Map* Map = nullptr;  // none: the object stands on no map
   int16_t X = 0, Y = 0;
-};
-
-// What an object says, shown over it until it expires or is replaced.
-struct ZO_SpeechBubble {
-  std::string Text;
-  int32_t Kind = 0;  // 0 normal, 1 party talk
-  uint32_t CreatedAt = 0;
-  uint32_t Lifetime = 150;  // passes
 };
 
 // A running spell effect: its number and how many updates it has shown.
@@ -78,8 +72,9 @@ class ZO_Object {
   // The tile it stands on, or none.
   ZO_Map_Tile* Tile() const;
 
-  // Replaces the speech bubble; longer texts stay longer.
-  void Say(const std::string& text, int32_t kind, uint32_t frame_counter);
+  // Replaces the speech bubble; longer texts stay longer. Without fonts the text is kept but
+  // nothing can be drawn.
+  void Say(const std::string& text, int32_t kind, uint32_t frame_counter, const TFontGlyphs* fonts);
   // Replaces the running effect. Numbers without frames run for no time.
   void ShowSpellEffect(int32_t effect, bool reversed);
   // The effect's and the bubble's ageing, shared by every moving kind.

@@ -80,6 +80,23 @@ void ZO_NPC::Draw(ObjectPainter& painter) {
   Sprite.Translucency = NPCTranslucency(*this);
   NPCRenderer(painter, corner.X, corner.Y, Kind, Direction, Frame, Sprite);
   Sprite.Translucency = 0;
+  if (Bubble) {
+    // Centred over the NPC, its bottom 10 pixels above the NPC's top.
+    Bubble->Draw(painter.Port, painter.Fonts,
+                 static_cast<int32_t>(Sprite.X) + Sprite.Width / 2 - Bubble->Width() / 2,
+                 static_cast<int32_t>(Sprite.Y) - 10 - Bubble->Height());
+  }
+}
+
+void ZO_PC::DrawBubble(TCanvasPort* port, TFontGlyphs* fonts) {
+  if (!Bubble) return;
+  int32_t x = static_cast<int32_t>(Sprite.X) + 10 - Bubble->Width() / 2;
+  int32_t y = static_cast<int32_t>(Sprite.Y) + 5 - Bubble->Height();
+  if (IsMain && !Seated) {
+    x = 320 - Bubble->Width() / 2;
+    y = 130 - Bubble->Height();
+  }
+  Bubble->Draw(port, fonts, x, y);
 }
 
 void ZO_Item::Draw(ObjectPainter& painter) {

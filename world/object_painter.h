@@ -9,12 +9,15 @@
 #include "world/map_projection.h"
 
 class TCanvasPort;
+class TFontGlyphs;
 class TPictureTables;
 class TSprite;
 
 struct ObjectPainter {
   TCanvasPort* Port = nullptr;
   const TPictureTables* Pictures = nullptr;
+  // For speech bubbles; none draws no text.
+  TFontGlyphs* Fonts = nullptr;
   ZO_Camera Camera;
 };
 

@@ -12,6 +12,8 @@
 #include "world/object.h"
 
 class ZO_ActorHost;
+class TCanvasPort;
+class TFontGlyphs;
 
 // Ground graphics of water: stepping onto one splashes.
 bool IsWaterGround(int32_t ground);
@@ -39,6 +41,8 @@ class ZO_PC : public ZO_Actor {
 
   bool Update(ZO_ActorHost& host) override;
   void Draw(ObjectPainter& painter) override;
+  // Players' bubbles go over everything of the world, after the objects.
+  void DrawBubble(TCanvasPort* port, TFontGlyphs* fonts);
 
   const bool IsMain;
   VPlayerInformation Look;

@@ -141,7 +141,7 @@ bool ObjectSpeaks(TDispatcher& d, ServerMessage& message) {
   if (!speech) return false;
   ZO_Object* object = world.Aware(speech->Oid);
   if (object == nullptr) return false;
-  object->Say(speech->Text, 0, FrameOf(d));
+  object->Say(speech->Text, 0, FrameOf(d), d.Game.Fonts());
   if (object->Type == OT_PC) {
     const std::string& name = static_cast<ZO_PC*>(object)->Name;
     if (d.Game.Chat != nullptr) {

@@ -182,12 +182,12 @@ ChatInput::Outcome ChatInput::Process(std::string text) {
   TBitStream* log = Game.Interface.ChatLog();
 
   if (!IsChannelPrefix(text[0]) && !IsSilentCommand(text)) {
-    if (world.MainChar != nullptr) world.MainChar->Say(text, kBubbleNormal, frame);
+    if (world.MainChar != nullptr) world.MainChar->Say(text, kBubbleNormal, frame, Game.Fonts());
     if (Game.Chat != nullptr) Game.Chat->AddLine(Game.Chat->Local(), name, text, kOwnLine);
     WriteChatLog(log, kLogLocal, name, text);
   }
   if (text[0] == '\'' && world.MainChar != nullptr) {
-    world.MainChar->Say(text.substr(1), kBubbleGroup, frame);
+    world.MainChar->Say(text.substr(1), kBubbleGroup, frame, Game.Fonts());
   }
   ExpandTileCommand(text);
   if (text.size() > kMaxChatLineLength) {

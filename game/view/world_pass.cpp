@@ -70,6 +70,7 @@ class WorldPainter {
     // reach into the panel under the world.
     painter_.Port = &world_port_;
     painter_.Pictures = game.Pictures;
+    painter_.Fonts = game.Fonts();
     painter_.Camera = camera;
   }
 
@@ -168,8 +169,14 @@ class WorldPainter {
       for (int32_t dx = -kSignScan; dx <= kSignScan; ++dx) {
         const int32_t x = camera_.CX + dx, y = camera_.CY + dy;
         const ZO_Map_Tile* tile = map_.Tile(x, y);
-        if (tile != nullptr && tile->Overlay && tile->SignText && InGroundLattice(camera_, x, y)) {
+        if (tile == nullptr) continue;
+        if (tile->Overlay && tile->SignText && InGroundLattice(camera_, x, y)) {
           DrawGround(*tile, TileCorner(camera_, x, y), false);
+        }
+        for (ZO_Object* object : tile->Objects) {
+          if (object->Type == OT_PC) {
+            static_cast<ZO_PC*>(object)->DrawBubble(painter_.Port, painter_.Fonts);
+          }
         }
       }
     }

@@ -1,7 +1,8 @@
 // A crowded street of the town as the game screen draws it, pixel for pixel
 // (MORVANE_UPDATE_GOLDEN=1 rewrites the picture): players facing every way, one of them
 // mid-step, townsfolk and monsters (a translucent ghost and a fading one), items on the
-// ground, and the hover label of the player under the mouse.
+// ground, speech bubbles over a player and an NPC, and the hover label of the player under the
+// mouse.
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,16 @@ TEST_F(CrowdedStreet, Town) {
   world.EnterCachedMap(town->Id);
   world.SetWorldReady(true);
 
-  Player("Ada", 1, 0, 1, 2);
+  ZO_PC& ada = Player("Ada", 1, 0, 1, 2);
+  ada.Say("Welcome to Brackenford, traveller! The market opens at dawn.", 0, 0,
+          client->Game->Fonts());
   Player("Bram", -1, 1, 2, 3).GuildTag = "OAK";
   Player("Cyra", 2, -2, 3, 4);
   ZO_PC& walker = Player("Dov", -2, -1, 4, 5);
   walker.DrawX = static_cast<int16_t>(walker.DrawX + 1);  // stepping in from +X
   walker.Walking = true;
   walker.Look.Frame = 2;
-  Npc(0, 3, 1, 1);
+  Npc(0, 3, 1, 1).Say("Squeak!", 0, 0, client->Game->Fonts());
   Npc(12, -3, 2, 3);
   Npc(72, 2, 3, 2);  // a ghost, drawn translucent
   ZO_NPC& fading = Npc(5, -2, 3, 4);
