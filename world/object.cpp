@@ -39,7 +39,17 @@ void ZO_Object::ShowSpellEffect(int32_t effect, bool reversed) {
   SpellEffect = animation;
 }
 
+void ZO_Object::TakeDamage(int32_t amount, int32_t percent) {
+  Damage.TakeDamage(amount, percent);
+  HpPercent = percent;
+  if (percent == -1 && Type == OT_NPC) {
+    Dying = true;
+    DeathCount = 0;
+  }
+}
+
 void ZO_Object::AgeOverlays(uint32_t frame_counter) {
+  Damage.Age();
   if (SpellEffect && ++SpellEffect->Age >= SpellEffect->Lifetime) SpellEffect.reset();
   if (Bubble && frame_counter - Bubble->CreatedAt > Bubble->Lifetime) Bubble.reset();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/sprite.h"
+#include "world/damage_overlays.h"
 #include "world/speech_bubble.h"
 
 class ZO_Map;
@@ -77,8 +78,13 @@ class ZO_Object {
   void Say(const std::string& text, int32_t kind, uint32_t frame_counter, const TFontGlyphs* fonts);
   // Replaces the running effect. Numbers without frames run for no time.
   void ShowSpellEffect(int32_t effect, bool reversed);
-  // The effect's and the bubble's ageing, shared by every moving kind.
+  // The effect's, the bubble's, the numbers' and the HP bar's ageing, shared by every kind.
   void AgeOverlays(uint32_t frame_counter);
+  // A hit (a negative amount heals) and the health share after it; -1: killed, and an NPC
+  // starts fading.
+  void TakeDamage(int32_t amount, int32_t percent);
+  // The HP bar, then the numbers, over the object's last drawn place.
+  void DrawOverlays(ObjectPainter& painter);
 
   uint8_t Type;
   uint32_t CreatedAt = 0;
@@ -90,6 +96,7 @@ class ZO_Object {
   std::optional<ZO_SpellAnimation> SpellEffect;
   // The last health share the server sent (sixteenths), -1 while none is known.
   int32_t HpPercent = -1;
+  ZO_DamageOverlays Damage;
 
  private:
   friend class ZO_Map;

@@ -25,6 +25,21 @@ uint8_t NPCTranslucency(const ZO_NPC& npc) {
 
 }  // namespace
 
+void ZO_Object::DrawOverlays(ObjectPainter& painter) {
+  if (painter.Pictures == nullptr) return;
+  const bool npc = Type == OT_NPC;
+  const int32_t centre = static_cast<int32_t>(Sprite.X) + Sprite.Width / 2;
+  const int32_t top = static_cast<int32_t>(Sprite.Y);
+  if (Damage.HPBar) {
+    DrawHPBar(painter.Port, *painter.Pictures, centre - 20, top - (npc ? 8 : 2),
+              Damage.HPBar->Percent);
+  }
+  for (const ZO_DamageNumber& number : Damage.Numbers) {
+    DrawDamageText(painter.Port, *painter.Pictures, centre, top - 3 * number.Age - (npc ? 20 : 14),
+                   number.Value, number.Value2, number.DamageType);
+  }
+}
+
 ScreenPoint ActorCorner(const ZO_Camera& camera, int32_t dx, int32_t dy, int32_t frame,
                         int32_t direction) {
   const ScreenPoint corner = TileCorner(camera, dx, dy);
@@ -72,6 +87,7 @@ void ZO_PC::Draw(ObjectPainter& painter) {
   Sprite.Port = painter.Port;
   Sprite.HasPort = painter.Port != nullptr;
   CharacterRenderer(art, corner.X, corner.Y, Look, &Sprite);
+  DrawOverlays(painter);
 }
 
 void ZO_NPC::Draw(ObjectPainter& painter) {
@@ -86,6 +102,7 @@ void ZO_NPC::Draw(ObjectPainter& painter) {
                  static_cast<int32_t>(Sprite.X) + Sprite.Width / 2 - Bubble->Width() / 2,
                  static_cast<int32_t>(Sprite.Y) - 10 - Bubble->Height());
   }
+  DrawOverlays(painter);
 }
 
 void ZO_PC::DrawBubble(TCanvasPort* port, TFontGlyphs* fonts) {
@@ -109,4 +126,5 @@ void ZO_Item::Draw(ObjectPainter& painter) {
   Sprite.SetBitmap(picture, false);
   Sprite.Draw(corner.X + kTileImageWidth / 2 - Sprite.Width / 2,
               corner.Y + kTileImageHeight / 2 - Sprite.Height / 2);
+  DrawOverlays(painter);
 }

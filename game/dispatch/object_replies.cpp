@@ -176,15 +176,8 @@ bool HpChanges(TDispatcher& d, ServerMessage& message) {
   if (!change) return false;
   ZO_Object* object = world.Aware1(change->Oid1);
   if (object == nullptr) return false;
-  object->HpPercent = change->Percent;
-  if (change->Percent == -1) {
-    if (object->Type == OT_NPC) {
-      object->Dying = true;
-      object->DeathCount = 0;
-    } else if (object->Type == OT_PC) {
-      d.Game.Interface.PlaySound(kSoundKilled);
-    }
-  }
+  object->TakeDamage(change->Value, change->Percent);
+  if (change->Percent == -1 && object->Type == OT_PC) d.Game.Interface.PlaySound(kSoundKilled);
   if (object == world.MainChar) {
     PlayerValues& player = world.Player;
     const int64_t hp = int64_t{player.Hp} - change->Value;

@@ -154,11 +154,13 @@ class WorldPainter {
       if (object.Type == OT_PC) {
         const auto& pc = static_cast<const ZO_PC&>(object);
         const std::string text = pc.GuildTag.empty() ? pc.Name : pc.Name + " " + pc.GuildTag;
-        LabelOver(object, text, 8);
+        // An object showing its HP bar is named by nothing else.
+        if (!object.Damage.HPBar) LabelOver(object, text, 8);
         return;
       }
       if (object.Type == OT_NPC && object.NPCKind() != 189 && object.NPCKind() != 191) {
-        LabelOver(object, static_cast<const ZO_NPC&>(object).DisplayName(), 2);
+        if (!object.Damage.HPBar)
+          LabelOver(object, static_cast<const ZO_NPC&>(object).DisplayName(), 2);
         return;
       }
     }

@@ -1,7 +1,8 @@
 // A crowded street of the town as the game screen draws it, pixel for pixel
 // (MORVANE_UPDATE_GOLDEN=1 rewrites the picture): players facing every way, one of them
 // mid-step, townsfolk and monsters (a translucent ghost and a fading one), items on the
-// ground, speech bubbles over a player and an NPC, and the hover label of the player under the
+// ground, speech bubbles over a player and an NPC, a heal and a hit with its HP bar, and the
+// hover label of the player under the
 // mouse.
 
 #include <gtest/gtest.h>
@@ -73,13 +74,13 @@ TEST_F(CrowdedStreet, Town) {
   ada.Say("Welcome to Brackenford, traveller! The market opens at dawn.", 0, 0,
           client->Game->Fonts());
   Player("Bram", -1, 1, 2, 3).GuildTag = "OAK";
-  Player("Cyra", 2, -2, 3, 4);
+  Player("Cyra", 2, -2, 3, 4).TakeDamage(-8, 15);
   ZO_PC& walker = Player("Dov", -2, -1, 4, 5);
   walker.DrawX = static_cast<int16_t>(walker.DrawX + 1);  // stepping in from +X
   walker.Walking = true;
   walker.Look.Frame = 2;
   Npc(0, 3, 1, 1).Say("Squeak!", 0, 0, client->Game->Fonts());
-  Npc(12, -3, 2, 3);
+  Npc(12, -3, 2, 3).TakeDamage(14, 6);
   Npc(72, 2, 3, 2);  // a ghost, drawn translucent
   ZO_NPC& fading = Npc(5, -2, 3, 4);
   fading.Dying = true;
