@@ -95,12 +95,7 @@ struct BusyTown {
             object = std::make_unique<ZO_Item>(0, 1 + placed % 200, 1);
             break;
         }
-        ZO_Object& added = world.AddAware(std::move(object));
-        added.SetPosition(world.CurrentMap.get(), cx + dx, cy + dy);
-        if (auto* actor = dynamic_cast<ZO_Actor*>(&added)) {
-          actor->DrawX = static_cast<int16_t>(cx + dx);
-          actor->DrawY = static_cast<int16_t>(cy + dy);
-        }
+        world.AddAware(std::move(object), cx + dx, cy + dy);
         ++placed;
       }
     }

@@ -5,11 +5,6 @@
 
 namespace {
 
-std::unique_ptr<TBitStream> Finish(std::unique_ptr<TBitStream> payload) {
-  payload->PadToByte();
-  return payload;
-}
-
 bool SenderFits(const std::string& name) {
   return name.empty() || IsNameEncodable(name);
 }
@@ -56,7 +51,7 @@ std::unique_ptr<TBitStream> ChatRequestPayload(const std::string& text) {
   auto p = NewPayload();
   p->WriteBits(static_cast<uint32_t>(text.size() - 1), 7);
   for (char c : text) p->WriteBits(static_cast<uint8_t>(c), 8);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> PrivateMessagePayload(const PrivateMessage& message) {
@@ -64,7 +59,7 @@ std::unique_ptr<TBitStream> PrivateMessagePayload(const PrivateMessage& message)
   auto p = NewPayload();
   WriteName(*p, message.Sender);
   WriteHuff(*p, message.Text);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ChannelMessagePayload(const ChannelMessage& message) {
@@ -75,7 +70,7 @@ std::unique_ptr<TBitStream> ChannelMessagePayload(const ChannelMessage& message)
   p->WriteBits(message.Channel, 3);
   WriteName(*p, message.Sender);
   WriteHuff(*p, message.Text);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> UndeliveredMessagePayload(const UndeliveredMessage& message) {
@@ -83,5 +78,5 @@ std::unique_ptr<TBitStream> UndeliveredMessagePayload(const UndeliveredMessage& 
   auto p = NewPayload();
   WriteStr(*p, message.Partner, 4);
   p->WriteBits(message.Code, 4);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }

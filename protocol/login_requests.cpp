@@ -8,18 +8,13 @@ void Text(TBitStream& stream, std::string_view text, int32_t width) {
   stream.WriteString(text, width);  // writes at most what the length field can count
 }
 
-std::unique_ptr<TBitStream> Finish(std::unique_ptr<TBitStream> stream) {
-  stream->PadToByte();
-  return stream;
-}
-
 }  // namespace
 
 std::unique_ptr<TBitStream> LogInPayload(std::string_view account, std::string_view password) {
   auto p = NewPayload();
   Text(*p, account, 4);
   Text(*p, password, 4);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> CreateAccountPayload(const AccountFields& request) {
@@ -29,7 +24,7 @@ std::unique_ptr<TBitStream> CreateAccountPayload(const AccountFields& request) {
   Text(*p, request.FullName, 5);
   Text(*p, request.Location, 4);
   Text(*p, request.Email, 5);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> CreateCharacterPayload(const CharacterChoice& choice) {
@@ -39,20 +34,20 @@ std::unique_ptr<TBitStream> CreateCharacterPayload(const CharacterChoice& choice
   p->WriteBits(choice.Skin, 3);
   p->WriteBits(choice.HairStyle, 5);
   p->WriteBits(choice.HairColour, 4);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> DeleteCharacterPayload(std::string_view name, uint32_t slot) {
   auto p = NewPayload();
   Text(*p, name, 4);
   p->WriteBits(slot, 2);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> SelectCharacterPayload(uint32_t slot) {
   auto p = NewPayload();
   p->WriteBits(slot, 2);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ChangePasswordPayload(std::string_view account,
@@ -62,5 +57,5 @@ std::unique_ptr<TBitStream> ChangePasswordPayload(std::string_view account,
   Text(*p, account, 4);
   Text(*p, current, 4);
   Text(*p, replacement, 4);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }

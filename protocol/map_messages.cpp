@@ -7,15 +7,6 @@ namespace {
 constexpr int32_t kMapBits = 10;
 constexpr int32_t kCoordinateBits = 10;
 
-bool Fits(uint32_t value, int32_t width) {
-  return value < (uint32_t{1} << width);
-}
-
-std::unique_ptr<TBitStream> Finish(std::unique_ptr<TBitStream> payload) {
-  payload->PadToByte();
-  return payload;
-}
-
 }  // namespace
 
 std::optional<MapCheck> ReadMapCheck(TBitStream& p) {
@@ -89,16 +80,16 @@ std::optional<DoorKnock> ReadDoorKnock(TBitStream& p) {
 }
 
 std::unique_ptr<TBitStream> MapCheckPayload(const MapCheck& check) {
-  if (!Fits(check.Map, kMapBits) || !Fits(check.Length, 24)) return nullptr;
+  if (!FitsBits(check.Map, kMapBits) || !FitsBits(check.Length, 24)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(check.Map, kMapBits);
   p->WriteBits(check.Crc, 32);
   p->WriteBits(check.Length, 24);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> MapDataPayload(const MapData& data) {
-  if (!Fits(data.Map, kMapBits) || data.Bytes.size() > kMaxMapDataLength) return nullptr;
+  if (!FitsBits(data.Map, kMapBits) || data.Bytes.size() > kMaxMapDataLength) return nullptr;
   auto p = NewPayload();
   p->WriteBits(data.Map, kMapBits);
   p->WriteBits(static_cast<uint32_t>(data.Bytes.size()), 24);
@@ -108,8 +99,8 @@ std::unique_ptr<TBitStream> MapDataPayload(const MapData& data) {
 }
 
 std::unique_ptr<TBitStream> PlacementPayload(const Placement& placement) {
-  if (!Fits(placement.Map, kMapBits) || !Fits(placement.X, kCoordinateBits) ||
-      !Fits(placement.Y, kCoordinateBits) || placement.Direction > 3) {
+  if (!FitsBits(placement.Map, kMapBits) || !FitsBits(placement.X, kCoordinateBits) ||
+      !FitsBits(placement.Y, kCoordinateBits) || placement.Direction > 3) {
     return nullptr;
   }
   auto p = NewPayload();
@@ -117,42 +108,42 @@ std::unique_ptr<TBitStream> PlacementPayload(const Placement& placement) {
   p->WriteBits(placement.X, kCoordinateBits);
   p->WriteBits(placement.Y, kCoordinateBits);
   p->WriteBits(placement.Direction, 2);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> DoorOpensPayload(const TilePosition& door) {
-  if (!Fits(door.X, kCoordinateBits) || !Fits(door.Y, kCoordinateBits)) return nullptr;
+  if (!FitsBits(door.X, kCoordinateBits) || !FitsBits(door.Y, kCoordinateBits)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(door.X, kCoordinateBits);
   p->WriteBits(door.Y, kCoordinateBits);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> LevelGatePayload(const LevelGate& gate) {
-  if (!Fits(gate.X, kCoordinateBits) || !Fits(gate.Y, kCoordinateBits)) return nullptr;
+  if (!FitsBits(gate.X, kCoordinateBits) || !FitsBits(gate.Y, kCoordinateBits)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(gate.Level, 8);
   p->WriteBits(gate.X, kCoordinateBits);
   p->WriteBits(gate.Y, kCoordinateBits);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> MapCheckAnswerPayload(const MapCheckAnswer& answer) {
-  if (!Fits(answer.Map, kMapBits)) return nullptr;
+  if (!FitsBits(answer.Map, kMapBits)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(answer.Map, kMapBits);
   p->WriteBits(answer.Have ? 1 : 0, 4);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> DoorKnockPayload(const DoorKnock& knock) {
-  if (!Fits(knock.Map, kMapBits) || !Fits(knock.X, kCoordinateBits) ||
-      !Fits(knock.Y, kCoordinateBits)) {
+  if (!FitsBits(knock.Map, kMapBits) || !FitsBits(knock.X, kCoordinateBits) ||
+      !FitsBits(knock.Y, kCoordinateBits)) {
     return nullptr;
   }
   auto p = NewPayload();
   p->WriteBits(knock.Map, kMapBits);
   p->WriteBits(knock.X, kCoordinateBits);
   p->WriteBits(knock.Y, kCoordinateBits);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }

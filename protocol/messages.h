@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "library/bit_stream.h"
 #include "protocol/kinds.h"
@@ -12,6 +13,21 @@ inline constexpr int32_t kPayloadBufferSize = 420;
 
 inline std::unique_ptr<TBitStream> NewPayload() {
   return std::make_unique<TBitStream>(0, kPayloadBufferSize, kPayloadBufferSize);
+}
+
+// What the message readers and payload builders share: whether a value fits its field, a
+// read value only when the payload did not end early, and a payload padded to a byte.
+inline bool FitsBits(uint64_t value, int32_t width) {
+  return width >= 64 || value < (uint64_t{1} << width);
+}
+template <typename T>
+std::optional<T> IfComplete(const TBitStream& payload, T value) {
+  if (payload.Exhausted()) return std::nullopt;
+  return value;
+}
+inline std::unique_ptr<TBitStream> Padded(std::unique_ptr<TBitStream> payload) {
+  payload->PadToByte();
+  return payload;
 }
 
 // A message kind and its bit-packed payload; deleting the message deletes the payload.

@@ -8,23 +8,8 @@ constexpr int32_t kItemAmountBits = 5;
 constexpr uint32_t kItemAmountEscape = 31;
 constexpr uint32_t kExperienceEscape = 255;
 
-bool Fits(uint64_t value, int32_t width) {
-  return width >= 32 || value < (uint64_t{1} << width);
-}
-
-template <typename T>
-std::optional<T> Done(TBitStream& p, T value) {
-  if (p.Exhausted()) return std::nullopt;
-  return value;
-}
-
-std::unique_ptr<TBitStream> Finish(std::unique_ptr<TBitStream> payload) {
-  payload->PadToByte();
-  return payload;
-}
-
 bool TileFits(uint16_t x, uint16_t y, const ProtocolWidths& w) {
-  return Fits(x, w.X()) && Fits(y, w.Y());
+  return FitsBits(x, w.X()) && FitsBits(y, w.Y());
 }
 
 void ReadItemAppears(TBitStream& p, const ProtocolWidths& w, ItemAppears& item) {
@@ -46,7 +31,7 @@ std::optional<ObjectWalks> ReadObjectWalks(TBitStream& p, const ProtocolWidths& 
     walk.Y = static_cast<uint16_t>(p.ReadBits(w.Y()));
   }
   walk.Code = static_cast<uint8_t>(p.ReadBits(2));
-  return Done(p, walk);
+  return IfComplete(p, walk);
 }
 
 std::optional<ObjectAppears> ReadObjectAppears(TBitStream& p, const ProtocolWidths& w) {
@@ -85,14 +70,14 @@ std::optional<ObjectAppears> ReadObjectAppears(TBitStream& p, const ProtocolWidt
 }
 
 std::optional<uint32_t> ReadObjectNumber(TBitStream& p, const ProtocolWidths& w) {
-  return Done(p, p.ReadBits(w.OID()));
+  return IfComplete(p, p.ReadBits(w.OID()));
 }
 
 std::optional<ObjectSpeaks> ReadObjectSpeaks(TBitStream& p, const ProtocolWidths& w) {
   ObjectSpeaks speech;
   speech.Oid = p.ReadBits(w.OID());
   speech.Text = ReadHuff(p);
-  return Done(p, std::move(speech));
+  return IfComplete(p, std::move(speech));
 }
 
 std::optional<HpChange> ReadHpChange(TBitStream& p, const ProtocolWidths& w) {
@@ -103,24 +88,24 @@ std::optional<HpChange> ReadHpChange(TBitStream& p, const ProtocolWidths& w) {
   change.Value = heal ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);
   change.Percent = static_cast<int32_t>(p.ReadBits(4));
   if (change.Percent == 0 && !p.ReadBool()) change.Percent = -1;
-  return Done(p, change);
+  return IfComplete(p, change);
 }
 
 std::optional<SitOrStand> ReadSitOrStand(TBitStream& p, const ProtocolWidths& w) {
   SitOrStand sit;
   sit.Oid1 = p.ReadBits(w.OID1());
   sit.State = static_cast<uint8_t>(p.ReadBits(2));
-  return Done(p, sit);
+  return IfComplete(p, sit);
 }
 
 std::optional<uint32_t> ReadExperienceGained(TBitStream& p) {
   uint32_t amount = p.ReadBits(8);
   if (amount == kExperienceEscape) amount = p.ReadBits(24);
-  return Done(p, amount);
+  return IfComplete(p, amount);
 }
 
 std::unique_ptr<TBitStream> ObjectWalksPayload(const ObjectWalks& walk, const ProtocolWidths& w) {
-  if (!Fits(walk.Oid, w.OID()) || walk.Code > 3) return nullptr;
+  if (!FitsBits(walk.Oid, w.OID()) || walk.Code > 3) return nullptr;
   if (!walk.Relative && !TileFits(walk.X, walk.Y, w)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(walk.Oid, w.OID());
@@ -130,7 +115,7 @@ std::unique_ptr<TBitStream> ObjectWalksPayload(const ObjectWalks& walk, const Pr
     p->WriteBits(walk.Y, w.Y());
   }
   p->WriteBits(walk.Code, 2);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ObjectAppearsPayload(const ObjectAppears& object,
@@ -138,7 +123,7 @@ std::unique_ptr<TBitStream> ObjectAppearsPayload(const ObjectAppears& object,
   auto p = NewPayload();
   if (const auto* npc = std::get_if<NpcAppears>(&object)) {
     if (!TileFits(npc->X, npc->Y, w) || w.CurrentNPCIDBits <= 0 ||
-        !Fits(npc->NpcId, w.CurrentNPCIDBits) || npc->Direction > 3 || npc->Name.size() > 31) {
+        !FitsBits(npc->NpcId, w.CurrentNPCIDBits) || npc->Direction > 3 || npc->Name.size() > 31) {
       return nullptr;
     }
     p->WriteBits(1, 2);
@@ -167,7 +152,8 @@ std::unique_ptr<TBitStream> ObjectAppearsPayload(const ObjectAppears& object,
     if (pc->Shape >= 0) p->WriteBits(static_cast<uint32_t>(pc->Shape), kNpcTableBits);
   } else {
     const auto& item = std::get<ItemAppears>(object);
-    if (!Fits(item.Type, kItemTypeBits) || !Fits(item.Amount, 24) || !TileFits(item.X, item.Y, w)) {
+    if (!FitsBits(item.Type, kItemTypeBits) || !FitsBits(item.Amount, 24) ||
+        !TileFits(item.X, item.Y, w)) {
       return nullptr;
     }
     p->WriteBits(3, 2);
@@ -181,30 +167,30 @@ std::unique_ptr<TBitStream> ObjectAppearsPayload(const ObjectAppears& object,
     p->WriteBits(item.X, w.X());
     p->WriteBits(item.Y, w.Y());
   }
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ObjectNumberPayload(uint32_t oid, const ProtocolWidths& w) {
-  if (!Fits(oid, w.OID())) return nullptr;
+  if (!FitsBits(oid, w.OID())) return nullptr;
   auto p = NewPayload();
   p->WriteBits(oid, w.OID());
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ObjectSpeaksPayload(const ObjectSpeaks& speech,
                                                 const ProtocolWidths& w) {
-  if (!Fits(speech.Oid, w.OID()) || speech.Text.size() > static_cast<size_t>(kMaxHuffLength)) {
+  if (!FitsBits(speech.Oid, w.OID()) || speech.Text.size() > static_cast<size_t>(kMaxHuffLength)) {
     return nullptr;
   }
   auto p = NewPayload();
   p->WriteBits(speech.Oid, w.OID());
   WriteHuff(*p, speech.Text);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> HpChangePayload(const HpChange& change, const ProtocolWidths& w) {
   const uint64_t value = change.Value < 0 ? -int64_t{change.Value} : change.Value;
-  if (!Fits(change.Oid1, w.OID1()) || value > 127 + 0xFFFFFEu || change.Percent < -1 ||
+  if (!FitsBits(change.Oid1, w.OID1()) || value > 127 + 0xFFFFFEu || change.Percent < -1 ||
       change.Percent > 15) {
     return nullptr;
   }
@@ -214,19 +200,19 @@ std::unique_ptr<TBitStream> HpChangePayload(const HpChange& change, const Protoc
   p->WriteEscaped(static_cast<uint32_t>(value), 7, 24);
   p->WriteBits(change.Percent < 0 ? 0 : static_cast<uint32_t>(change.Percent), 4);
   if (change.Percent <= 0) p->WriteBool(change.Percent == 0);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> SitOrStandPayload(const SitOrStand& sit, const ProtocolWidths& w) {
-  if (!Fits(sit.Oid1, w.OID1()) || sit.State > 3) return nullptr;
+  if (!FitsBits(sit.Oid1, w.OID1()) || sit.State > 3) return nullptr;
   auto p = NewPayload();
   p->WriteBits(sit.Oid1, w.OID1());
   p->WriteBits(sit.State, 2);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ExperienceGainedPayload(uint32_t amount) {
-  if (!Fits(amount, 24)) return nullptr;
+  if (!FitsBits(amount, 24)) return nullptr;
   auto p = NewPayload();
   if (amount < kExperienceEscape) {
     p->WriteBits(amount, 8);
@@ -234,5 +220,5 @@ std::unique_ptr<TBitStream> ExperienceGainedPayload(uint32_t amount) {
     p->WriteBits(kExperienceEscape, 8);
     p->WriteBits(amount, 24);
   }
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }

@@ -7,32 +7,17 @@ namespace {
 constexpr int32_t kServerTextKindBits = 4;
 constexpr int32_t kServerTextBits = 10;
 
-bool Fits(uint64_t value, int32_t width) {
-  return width >= 32 || value < (uint64_t{1} << width);
-}
-
-template <typename T>
-std::optional<T> Done(TBitStream& p, T value) {
-  if (p.Exhausted()) return std::nullopt;
-  return value;
-}
-
-std::unique_ptr<TBitStream> Finish(std::unique_ptr<TBitStream> payload) {
-  payload->PadToByte();
-  return payload;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadInformationText(TBitStream& p) {
   if (p.ReadBits(kServerTextKindBits) != kServerTextInformation) return std::nullopt;
   std::string text = ReadStr(p, kServerTextBits);
-  return Done(p, std::move(text));
+  return IfComplete(p, std::move(text));
 }
 
 std::optional<uint8_t> ReadWarning(TBitStream& p) {
   const auto code = static_cast<uint8_t>(p.ReadBits(8));
-  return Done(p, code);
+  return IfComplete(p, code);
 }
 
 std::optional<Vitals> ReadVitals(TBitStream& p) {
@@ -42,19 +27,19 @@ std::optional<Vitals> ReadVitals(TBitStream& p) {
   v.Hp = static_cast<uint16_t>(p.ReadBits(16));
   v.TpMax = static_cast<uint16_t>(p.ReadBits(16));
   v.Tp = static_cast<uint16_t>(p.ReadBits(16));
-  return Done(p, v);
+  return IfComplete(p, v);
 }
 
 std::optional<EmoteShown> ReadEmoteShown(TBitStream& p, const ProtocolWidths& w) {
   EmoteShown e;
   e.Oid1 = p.ReadBits(w.OID1());
   e.Emote = static_cast<uint8_t>(p.ReadBits(4));
-  return Done(p, e);
+  return IfComplete(p, e);
 }
 
 std::optional<uint8_t> ReadNpcIdWidth(TBitStream& p) {
   const auto bits = static_cast<uint8_t>(p.ReadBits(5));
-  return Done(p, bits);
+  return IfComplete(p, bits);
 }
 
 std::unique_ptr<TBitStream> InformationTextPayload(const std::string& text) {
@@ -62,32 +47,32 @@ std::unique_ptr<TBitStream> InformationTextPayload(const std::string& text) {
   auto p = NewPayload();
   p->WriteBits(kServerTextInformation, kServerTextKindBits);
   WriteStr(*p, text, kServerTextBits);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> WarningPayload(uint8_t code) {
   auto p = NewPayload();
   p->WriteBits(code, 8);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> VitalsPayload(const Vitals& v) {
   auto p = NewPayload();
   for (uint16_t value : {v.MaxWeight, v.HpMax, v.Hp, v.TpMax, v.Tp}) p->WriteBits(value, 16);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> EmoteShownPayload(const EmoteShown& e, const ProtocolWidths& w) {
-  if (!Fits(e.Oid1, w.OID1()) || !Fits(e.Emote, 4)) return nullptr;
+  if (!FitsBits(e.Oid1, w.OID1()) || !FitsBits(e.Emote, 4)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(e.Oid1, w.OID1());
   p->WriteBits(e.Emote, 4);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> NpcIdWidthPayload(uint8_t bits) {
   if (bits < 1 || bits > 31) return nullptr;
   auto p = NewPayload();
   p->WriteBits(bits, 5);
-  return Finish(std::move(p));
+  return Padded(std::move(p));
 }

@@ -5,10 +5,23 @@
 namespace {
 
 constexpr int32_t kCoordinateBits = 10;
-// The largest frame counter the two escaped widths carry.
-constexpr uint64_t kMaxFrameCounter = (uint64_t{1} << 24) - 1 + (uint64_t{1} << 30) - 2;
 
 }  // namespace
+
+TileStep DirectionStep(int32_t direction) {
+  switch (direction) {
+    case 1:
+      return {1, 0};
+    case 2:
+      return {0, -1};
+    case 3:
+      return {0, 1};
+    case 4:
+      return {-1, 0};
+    default:
+      return {0, 0};
+  }
+}
 
 std::optional<WalkRequest> ReadWalkRequest(TBitStream& p) {
   WalkRequest request;

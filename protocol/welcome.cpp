@@ -3,14 +3,11 @@
 #include "library/number_utils.h"
 #include "protocol/equipment_lists.h"
 #include "protocol/field_codecs.h"
+#include "protocol/messages.h"
 
 namespace {
 
 constexpr int32_t kNpcShapeBits = 8;  // BitsFor(217)
-
-bool Fits(uint32_t value, int32_t width) {
-  return width >= 32 || value < (uint32_t{1} << width);
-}
 
 }  // namespace
 
@@ -79,8 +76,9 @@ std::optional<WelcomeMessage> ReadWelcome(TBitStream& p) {
 
 bool WriteWelcome(TBitStream& p, const WelcomeMessage& w) {
   if (!WriteName(p, w.Name)) return false;
-  if (w.InfoText.size() > 31 || !Fits(w.Level, 7) || !Fits(w.Hp, 16) || !Fits(w.HpMax, 16) ||
-      !Fits(w.Tp, 16) || !Fits(w.TpMax, 16) || !Fits(w.Experience, 28)) {
+  if (w.InfoText.size() > 31 || !FitsBits(w.Level, 7) || !FitsBits(w.Hp, 16) ||
+      !FitsBits(w.HpMax, 16) || !FitsBits(w.Tp, 16) || !FitsBits(w.TpMax, 16) ||
+      !FitsBits(w.Experience, 28)) {
     return false;
   }
   WriteStr(p, w.InfoText, 5);
@@ -99,12 +97,13 @@ bool WriteWelcome(TBitStream& p, const WelcomeMessage& w) {
     WriteEquipmentItem(p, kFurtherEquipmentLists[i],
                        w.Paperdoll[static_cast<size_t>(kFurtherEquipmentSlots[i])]);
   }
-  if (!Fits(w.StatPoints, 16)) return false;
+  if (!FitsBits(w.StatPoints, 16)) return false;
   p.WriteBits(w.StatPoints, 16);
   for (uint8_t stat : w.BaseStats) p.WriteBits(stat, 8);
   p.WriteBool(w.InGuild);
   if (w.InGuild) {
-    if (w.GuildName.size() > 31 || w.RankName.size() > 31 || !Fits(w.GuildRank, 4)) return false;
+    if (w.GuildName.size() > 31 || w.RankName.size() > 31 || !FitsBits(w.GuildRank, 4))
+      return false;
     WriteStr(p, w.GuildName, 5);
     WriteStr(p, w.RankName, 5);
     if (!WriteTag(p, w.GuildTag)) return false;
@@ -113,11 +112,12 @@ bool WriteWelcome(TBitStream& p, const WelcomeMessage& w) {
   for (int32_t spell : w.Spells) {
     p.WriteBool(spell >= 0);
     if (spell >= 0) {
-      if (!Fits(static_cast<uint32_t>(spell), kSpellIdBits)) return false;
+      if (!FitsBits(static_cast<uint32_t>(spell), kSpellIdBits)) return false;
       p.WriteBits(static_cast<uint32_t>(spell), kSpellIdBits);
     }
   }
-  if (!Fits(w.Map, 12) || !Fits(w.X, 12) || !Fits(w.Y, 12) || w.Direction > 3 || w.Pose > 3) {
+  if (!FitsBits(w.Map, 12) || !FitsBits(w.X, 12) || !FitsBits(w.Y, 12) || w.Direction > 3 ||
+      w.Pose > 3) {
     return false;
   }
   p.WriteBits(w.Map, 12);
@@ -127,20 +127,22 @@ bool WriteWelcome(TBitStream& p, const WelcomeMessage& w) {
   p.WriteBits(w.Pose, 2);
   p.WriteBool(w.Shape >= 0);
   if (w.Shape >= 0) {
-    if (!Fits(static_cast<uint32_t>(w.Shape), kNpcShapeBits)) return false;
+    if (!FitsBits(static_cast<uint32_t>(w.Shape), kNpcShapeBits)) return false;
     p.WriteBits(static_cast<uint32_t>(w.Shape), kNpcShapeBits);
   }
   if (w.Items.size() > 255) return false;
   p.WriteBits(static_cast<uint32_t>(w.Items.size()), 8);
   for (const WelcomeItem& item : w.Items) {
-    if (!Fits(item.Type, kItemTypeBits) || !Fits(item.Amount, 24) || !Fits(item.Place, 6)) {
+    if (!FitsBits(item.Type, kItemTypeBits) || !FitsBits(item.Amount, 24) ||
+        !FitsBits(item.Place, 6)) {
       return false;
     }
     p.WriteBits(item.Type, kItemTypeBits);
     p.WriteBits(item.Amount, 24);
     p.WriteBits(item.Place, 6);
   }
-  if (!Fits(w.Weight, 16) || !Fits(w.MaxWeight, 16) || !Fits(w.NpcIdBits, 5)) return false;
+  if (!FitsBits(w.Weight, 16) || !FitsBits(w.MaxWeight, 16) || !FitsBits(w.NpcIdBits, 5))
+    return false;
   p.WriteBits(w.Weight, 16);
   p.WriteBits(w.MaxWeight, 16);
   p.WriteBits(w.NpcIdBits, 5);
@@ -150,7 +152,7 @@ bool WriteWelcome(TBitStream& p, const WelcomeMessage& w) {
     const bool has = hotkey != kNoItem && hotkey >= 0;
     p.WriteBool(has);
     if (has) {
-      if (!Fits(static_cast<uint32_t>(hotkey), kItemTypeBits)) return false;
+      if (!FitsBits(static_cast<uint32_t>(hotkey), kItemTypeBits)) return false;
       p.WriteBits(static_cast<uint32_t>(hotkey), kItemTypeBits);
     }
   }

@@ -1,6 +1,7 @@
 #include "world/npc.h"
 
 #include "data/npc_table.h"
+#include "protocol/walk_request.h"
 #include "world/actor_host.h"
 #include "world/map.h"
 
@@ -21,9 +22,8 @@ std::string ZO_NPC::DisplayName() const {
 void ZO_NPC::NPCStep(int32_t d) {
   if (d < 1 || d > 4) return;
   DrawFromPosition();
-  const int16_t dx = d == 1 ? 1 : d == 4 ? -1 : 0;
-  const int16_t dy = d == 3 ? 1 : d == 2 ? -1 : 0;
-  MoveBy(dx, dy);  // off the map it stays where it is
+  const TileStep step = DirectionStep(d);
+  SetPosition(Pos().Map, Pos().X + step.X, Pos().Y + step.Y);  // off the map it stays put
   Direction = d;
   Walking = true;
   StepCount = 0;

@@ -41,7 +41,6 @@ void ZO_Object::ShowSpellEffect(int32_t effect, bool reversed) {
 
 void ZO_Object::TakeDamage(int32_t amount, int32_t percent) {
   Damage.TakeDamage(amount, percent);
-  HpPercent = percent;
   if (percent == -1 && Type == OT_NPC) {
     Dying = true;
     DeathCount = 0;

@@ -94,8 +94,6 @@ class ZO_Object {
   int32_t DeathCount = 0;
   std::optional<ZO_SpeechBubble> Bubble;
   std::optional<ZO_SpellAnimation> SpellEffect;
-  // The last health share the server sent (sixteenths), -1 while none is known.
-  int32_t HpPercent = -1;
   ZO_DamageOverlays Damage;
 
  private:

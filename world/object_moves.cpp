@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "protocol/walk_request.h"
 #include "world/npc.h"
 #include "world/pc.h"
 
@@ -34,19 +35,9 @@ std::optional<TileTarget> WalkTarget(const ZO_Object& object, const ObjectWalks&
 namespace {
 
 bool IsNeighbourInDirection(const ZO_Object& object, const TileTarget& target) {
-  const int32_t dx = target.X - object.Pos().X, dy = target.Y - object.Pos().Y;
-  switch (target.Direction) {
-    case 1:
-      return dx == 1 && dy == 0;
-    case 2:
-      return dx == 0 && dy == -1;
-    case 3:
-      return dx == 0 && dy == 1;
-    case 4:
-      return dx == -1 && dy == 0;
-    default:
-      return false;
-  }
+  const TileStep step = DirectionStep(target.Direction);
+  return (step.X != 0 || step.Y != 0) && target.X == object.Pos().X + step.X &&
+         target.Y == object.Pos().Y + step.Y;
 }
 
 void MovePc(ZO_ActorHost& host, ZO_PC& pc, const TileTarget& target) {

@@ -5,6 +5,7 @@
 
 #include "data/item_classes.h"
 #include "data/item_table.h"
+#include "protocol/walk_request.h"
 #include "world/actor_host.h"
 #include "world/ground_item.h"
 #include "world/map.h"
@@ -35,24 +36,6 @@ constexpr size_t kWeaponEntry = 3;
 // Blocking item numbers and NPC kinds that never block.
 constexpr int32_t kBlockingItemA = 614, kBlockingItemB = 615;
 constexpr int32_t kPassableNpc = 189;
-
-struct Offset {
-  int16_t X, Y;
-};
-Offset DirectionOffset(int32_t d) {
-  switch (d) {
-    case 1:
-      return {1, 0};
-    case 2:
-      return {0, -1};
-    case 3:
-      return {0, 1};
-    case 4:
-      return {-1, 0};
-    default:
-      return {0, 0};
-  }
-}
 
 }  // namespace
 
@@ -93,10 +76,10 @@ void ZO_PC::StepOrTurn(ZO_ActorHost& host, int32_t d) {
     return;
   }
   DrawFromPosition();
-  const Offset step = DirectionOffset(d);
+  const TileStep step = DirectionStep(d);
   const int32_t tx = Pos().X + step.X, ty = Pos().Y + step.Y;
   bool moved = false;
-  if (!IsMain || CanEnter(Pos().Map, tx, ty)) moved = MoveBy(step.X, step.Y);
+  if (!IsMain || CanEnter(Pos().Map, tx, ty)) moved = SetPosition(Pos().Map, tx, ty);
   if (IsMain && Pos().Map != nullptr && Pos().Map->IsInteractive(tx, ty)) host.RequestDoor(tx, ty);
   if (moved) {
     Look.Expression = -1;

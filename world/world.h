@@ -77,8 +77,9 @@ class World {
 
   // The main character, made once on entering; it stands nowhere until placed.
   ZO_PC& CreateMainChar(uint32_t frame_counter);
-  // Takes an announced object: kept in AllObjects and appended to the awareness list.
-  ZO_Object& AddAware(std::unique_ptr<ZO_Object> object);
+  // Takes an announced object: kept in AllObjects, appended to the awareness list and placed
+  // on tile (x, y) of the current map, drawn from there.
+  ZO_Object& AddAware(std::unique_ptr<ZO_Object> object, int32_t x, int32_t y);
   // Object number `oid` of the awareness list, or none when the list is shorter or the entry
   // is empty.
   ZO_Object* Aware(uint32_t oid) const;

@@ -20,11 +20,16 @@ ZO_PC& World::CreateMainChar(uint32_t frame_counter) {
   return *MainChar;
 }
 
-ZO_Object& World::AddAware(std::unique_ptr<ZO_Object> object) {
+ZO_Object& World::AddAware(std::unique_ptr<ZO_Object> object, int32_t x, int32_t y) {
   ZO_Object& added = *object;
   AwarenessList.push_back(object.get());
   AllObjects.push_back(std::move(object));
   Widths.ObjectCount = static_cast<uint32_t>(AwarenessList.size());
+  added.SetPosition(CurrentMap.get(), x, y);
+  if (auto* actor = dynamic_cast<ZO_Actor*>(&added)) {
+    actor->DrawX = added.Pos().X;
+    actor->DrawY = added.Pos().Y;
+  }
   return added;
 }
 

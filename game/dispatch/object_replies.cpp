@@ -27,21 +27,9 @@ constexpr int32_t kSoundKilled = 40;
 constexpr int32_t kLocalSpeechLine = 0;
 constexpr int32_t kExperienceLine = 9;
 
-// Stands in for the game screen where a test dispatches without one.
-class QuietHost : public ZO_ActorHost {
- public:
-  uint32_t FrameCounter() const override { return 0; }
-  bool KeyHeld(int32_t) const override { return false; }
-  bool InteractionWindowOpen() const override { return false; }
-  void SendWalk(uint8_t, bool, int32_t, int32_t) override {}
-  void SendAttack() override {}
-  void RequestDoor(int32_t, int32_t) override {}
-  void PlaySound(int32_t) override {}
-};
-
+// The game screen answers the objects' requests; it exists from start-up on.
 ZO_ActorHost& HostOf(TDispatcher& d) {
-  static QuietHost quiet;
-  return d.Game.View != nullptr ? static_cast<ZO_ActorHost&>(*d.Game.View) : quiet;
+  return *d.Game.View;
 }
 
 uint32_t FrameOf(TDispatcher& d) {
@@ -116,12 +104,7 @@ bool ObjectAppears(TDispatcher& d, ServerMessage& message) {
     y = item.Y;
   }
   if (!OnMap(world, x, y)) return false;
-  ZO_Object& added = world.AddAware(std::move(object));
-  added.SetPosition(world.CurrentMap.get(), x, y);
-  if (auto* actor = dynamic_cast<ZO_Actor*>(&added)) {
-    actor->DrawX = added.Pos().X;
-    actor->DrawY = added.Pos().Y;
-  }
+  world.AddAware(std::move(object), x, y);
   return true;
 }
 

@@ -57,7 +57,7 @@ bool Idle(const ZO_PC& pc) {
 }  // namespace
 
 bool GameScreen::WorldBlocked() const {
-  return Game.Interface.ModalControl != nullptr || WorldBlockers > 0;
+  return Game.Interface.ModalControl != nullptr;
 }
 
 void GameScreen::HandleKey(const KeyEvent& event) {

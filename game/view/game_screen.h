@@ -59,8 +59,6 @@ class GameScreen : public ZO_ActorHost {
   void PlaySound(int32_t sound) override;
 
   GameContext& Game;
-  // Windows that take the world's keys and clicks while they are open (the paperdoll, trade).
-  int32_t WorldBlockers = 0;
   // Where screenshots go; none: no screenshots.
   std::string ScreenFolder;
   ZO_BlankLabel* Root = nullptr;

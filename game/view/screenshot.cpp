@@ -25,9 +25,6 @@ std::string ScreenshotName(int32_t n) {
 void GameScreen::TakeScreenshot() {
   TDrawingInterface* surface = Game.Interface.Screen ? Game.Interface.Screen->Surface : nullptr;
   if (surface == nullptr || ScreenFolder.empty()) return;
-  const std::string bytes = EncodeBmp24(surface->Pixels.data(), surface->Width, surface->Height,
-                                        static_cast<size_t>(surface->Width) * 3);
-  if (bytes.empty()) return;
   std::error_code error;
   std::filesystem::create_directories(ScreenFolder, error);
   for (int32_t n = 1; n <= kMaxScreenshots; ++n) {
@@ -37,7 +34,9 @@ void GameScreen::TakeScreenshot() {
         std::filesystem::file_type::not_found) {
       continue;
     }
-    if (WriteNewFile(path, bytes)) {
+    const std::string bytes = EncodeBmp24(surface->Pixels.data(), surface->Width, surface->Height,
+                                          static_cast<size_t>(surface->Width) * 3);
+    if (!bytes.empty() && WriteNewFile(path, bytes)) {
       PlaySound(kScreenshotSound);
     } else {
       LogWarning("screen", "cannot write the screenshot " + path);

@@ -1,11 +1,11 @@
 #include "server/content/monster_table.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "data/item_table.h"
 #include "data/npc_table.h"
+#include "server/content/table_fields.h"
 #include "server/content/text_lines.h"
 
 namespace {
@@ -14,44 +14,6 @@ constexpr size_t kMaxMonsters = 217;
 constexpr const char* kColumns[] = {"npc",        "level", "hp",         "damage",
                                     "experience", "drop",  "drop_chance"};
 constexpr size_t kColumnCount = std::size(kColumns);
-
-std::optional<uint64_t> WholeNumber(std::string_view text) {
-  uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
-  return value;
-}
-
-std::optional<uint8_t> NpcOf(std::string_view text) {
-  if (const std::optional<uint64_t> number = WholeNumber(text)) {
-    if (!IsNPCType(static_cast<int32_t>(std::min<uint64_t>(*number, 1u << 30)))) return {};
-    return static_cast<uint8_t>(*number);
-  }
-  for (int32_t i = 0; i < ZO_NPCCount; ++i)
-    if (NPCTable[static_cast<size_t>(i)].Name == text) return static_cast<uint8_t>(i);
-  return {};
-}
-
-std::optional<uint16_t> ItemOf(std::string_view text) {
-  if (const std::optional<uint64_t> number = WholeNumber(text)) {
-    if (*number >= static_cast<uint64_t>(ZO_ItemCount)) return {};
-    return static_cast<uint16_t>(*number);
-  }
-  for (int32_t i = 0; i < ZO_ItemCount; ++i)
-    if (ItemTable[static_cast<size_t>(i)].Name == text) return static_cast<uint16_t>(i);
-  return {};
-}
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
-}
 
 }  // namespace
 
@@ -91,7 +53,7 @@ std::variant<std::vector<MonsterStats>, ContentError> LoadMonsters(const std::st
                               std::to_string(low) + " to " + std::to_string(high)};
     };
     MonsterStats m;
-    const std::optional<uint8_t> npc = NpcOf(f[0]);
+    const std::optional<uint8_t> npc = NpcNamed(f[0]);
     if (!npc)
       return ContentError{name, where + ", npc",
                           "no NPC \"" + std::string(f[0]) + "\" in the NPC table"};
@@ -105,7 +67,7 @@ std::variant<std::vector<MonsterStats>, ContentError> LoadMonsters(const std::st
     const auto experience = number(4, 0, kMaxMonsterExperience);
     if (!experience) return bad(4, 0, kMaxMonsterExperience);
     if (f[5] != "-") {
-      const std::optional<uint16_t> drop = ItemOf(f[5]);
+      const std::optional<uint16_t> drop = ItemNamed(f[5]);
       if (!drop || *drop == kNoneItem)
         return ContentError{name, where + ", drop",
                             "no item \"" + std::string(f[5]) + "\" in the item table"};

@@ -1,33 +1,11 @@
 #include "server/content/starting_items.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "data/item_table.h"
+#include "server/content/table_fields.h"
 #include "server/content/text_lines.h"
-
-namespace {
-
-std::optional<uint64_t> WholeNumber(std::string_view text) {
-  uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
-  return value;
-}
-
-// The item type of a number or a name of the item table.
-std::optional<uint16_t> ItemOf(std::string_view text) {
-  if (const std::optional<uint64_t> number = WholeNumber(text)) {
-    if (*number >= static_cast<uint64_t>(ZO_ItemCount)) return {};
-    return static_cast<uint16_t>(*number);
-  }
-  for (int32_t i = 0; i < ZO_ItemCount; ++i)
-    if (ItemTable[static_cast<size_t>(i)].Name == text) return static_cast<uint16_t>(i);
-  return {};
-}
-
-}  // namespace
 
 std::variant<std::vector<StartingItem>, ContentError> LoadStartingItems(const std::string& path) {
   auto read = ReadTextLines(path, 64u << 10);
@@ -50,7 +28,7 @@ std::variant<std::vector<StartingItem>, ContentError> LoadStartingItems(const st
       header = false;
       continue;
     }
-    const std::optional<uint16_t> type = ItemOf(item);
+    const std::optional<uint16_t> type = ItemNamed(item);
     if (!type)
       return ContentError{name, field, "no item \"" + std::string(item) + "\" in the item table"};
     if (*type == kNoneItem)

@@ -7,6 +7,7 @@
 #include "protocol/kinds.h"
 #include "protocol/object_messages.h"
 #include "protocol/status_messages.h"
+#include "protocol/walk_request.h"
 #include "server/world/character_state.h"
 #include "server/world/progression.h"
 #include "server/world/world.h"
@@ -19,9 +20,8 @@ constexpr int32_t kKilled = -1;
 
 // The tile in front of a character facing the wire direction 0..3 (+X, -Y, +Y, -X).
 std::pair<int32_t, int32_t> InFront(const CharacterRecord& c) {
-  static constexpr int32_t kAhead[4][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}};
-  const auto* d = kAhead[c.Direction & 3];
-  return {c.X + d[0], c.Y + d[1]};
+  const TileStep ahead = DirectionStep((c.Direction & 3) + 1);
+  return {c.X + ahead.X, c.Y + ahead.Y};
 }
 
 }  // namespace

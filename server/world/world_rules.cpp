@@ -6,27 +6,7 @@
 #include "protocol/walk_request.h"
 #include "server/world/world.h"
 
-namespace {
-
-struct Offset {
-  int32_t X = 0, Y = 0;
-};
-
-// Directions 1..4: +X, -Y, +Y, -X.
-Offset StepOf(uint8_t direction) {
-  switch (direction) {
-    case 1:
-      return {1, 0};
-    case 2:
-      return {0, -1};
-    case 3:
-      return {0, 1};
-    default:
-      return {-1, 0};
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void TWorld::OnWalk(SessionId id, TBitStream& payload) {
   Player* player = PlayerIn(id, PlayerPhase::kPlaying, "walk");
@@ -42,7 +22,7 @@ void TWorld::OnWalk(SessionId id, TBitStream& payload) {
     // Others see a turn as a move to the same tile.
     return Moved(KeyOf(*player), c.Map, c.X, c.Y, c.Direction, false);
   }
-  const Offset step = StepOf(request->Direction);
+  const TileStep step = DirectionStep(request->Direction);
   const int32_t x = c.X + step.X;
   const int32_t y = c.Y + step.Y;
   if (request->X != x || request->Y != y) return Correct(*player, "step to a tile not next to it");

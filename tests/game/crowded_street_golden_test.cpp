@@ -25,13 +25,9 @@ class CrowdedStreet : public EnterGameTest {
   template <typename T>
   T& Put(std::unique_ptr<T> object, int32_t dx, int32_t dy) {
     World& world = *client->State;
-    T& added = static_cast<T&>(world.AddAware(std::move(object)));
     const int32_t x = world.MainChar->Pos().X + dx, y = world.MainChar->Pos().Y + dy;
-    EXPECT_TRUE(added.SetPosition(world.CurrentMap.get(), x, y));
-    if constexpr (std::is_base_of_v<ZO_Actor, T>) {
-      added.DrawX = static_cast<int16_t>(x);
-      added.DrawY = static_cast<int16_t>(y);
-    }
+    T& added = static_cast<T&>(world.AddAware(std::move(object), x, y));
+    EXPECT_EQ(added.Pos().Map, world.CurrentMap.get());
     return added;
   }
   ZO_PC& Player(const char* name, int32_t dx, int32_t dy, uint8_t direction, uint8_t hair) {

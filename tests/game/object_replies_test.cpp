@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "game/malformed_log.h"
 #include "game/view/game_screen.h"
 #include "protocol/action_requests.h"
@@ -51,15 +55,6 @@ class ObjectRepliesTest : public EnterGameTest {
     EXPECT_TRUE(server->SendFrame(Session(), kind, *payload));
   }
   World& State() { return *client->State; }
-  void Key(int vk, bool down) {
-    window->Inject([vk, down](platform::WindowEventSink& sink) {
-      if (down) {
-        sink.OnKeyDown(vk);
-      } else {
-        sink.OnKeyUp(vk);
-      }
-    });
-  }
   // The widths the client reads with now.
   ProtocolWidths Widths() { return State().Widths; }
   std::vector<WalkRequest> Walks() {
@@ -126,21 +121,49 @@ TEST_F(ObjectRepliesTest, ObjectsComeWalkSpeakDieAndGo) {
 
 TEST_F(ObjectRepliesTest, ArrowKeysTurnThenWalkAndReleasingClearsTheLatch) {
   // Facing +X (direction 1): Down steps at once.
-  Key(40, true);
+  HoldKey(40, true);
   ASSERT_TRUE(PassUntil([&] { return Walks().size() == 1; }));
   EXPECT_TRUE(Walks()[0].Moving);
   EXPECT_EQ(Walks()[0].X, 6);
-  Key(40, false);
+  HoldKey(40, false);
   ASSERT_TRUE(PassUntil([&] { return !State().MainChar->Walking; }));
   // Left turns first; held, it walks.
-  Key(37, true);
+  HoldKey(37, true);
   ASSERT_TRUE(PassUntil([&] { return Walks().size() == 2; }));
   EXPECT_FALSE(Walks()[1].Moving);
   EXPECT_EQ(Walks()[1].Direction, 2);
   ASSERT_TRUE(PassUntil([&] { return Walks().size() == 3; }));
   EXPECT_TRUE(Walks()[2].Moving);
   EXPECT_EQ(Walks()[2].Y, 4);
-  Key(37, false);
+  HoldKey(37, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectRepliesTest, PrintScreenSavesTheNextFreePictureAndNeverOverwrites) {
+  const std::filesystem::path folder = user / "screen";
+  std::filesystem::create_directories(folder);
+  // A link in the first name's place is passed over, not followed.
+  std::filesystem::create_symlink(user / "elsewhere.bmp", folder / "MORV0001.bmp");
+  constexpr int kVkPrintScreen = 44;
+  PressKey(kVkPrintScreen);
+  ASSERT_TRUE(std::filesystem::exists(folder / "MORV0002.bmp"));
+  EXPECT_EQ(std::filesystem::file_size(folder / "MORV0002.bmp"), 54u + 640u * 480u * 3u);
+  EXPECT_FALSE(std::filesystem::exists(user / "elsewhere.bmp"));
+
+  // With every name taken nothing more is written.
+  for (int n = 3; n <= 9999; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MORV%04d.bmp", n);
+    std::ofstream(folder / name).put('x');
+  }
+  PressKey(kVkPrintScreen);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 9999u);
+  EXPECT_EQ(std::filesystem::file_size(folder / "MORV0003.bmp"), 1u);
 }
 
 }  // namespace

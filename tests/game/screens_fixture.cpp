@@ -126,6 +126,16 @@ void ScreensTest::PressKey(int vk) {
   Pass();
 }
 
+void ScreensTest::HoldKey(int vk, bool down) {
+  window->Inject([vk, down](platform::WindowEventSink& sink) {
+    if (down) {
+      sink.OnKeyDown(vk);
+    } else {
+      sink.OnKeyUp(vk);
+    }
+  });
+}
+
 ZO_NoticeWindow* ScreensTest::OpenNotice() const {
   ZO_NoticeWindow* found = nullptr;
   for (auto* node = client->Interface->AllControls.First; node != nullptr && node->Data != nullptr;

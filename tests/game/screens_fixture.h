@@ -50,6 +50,8 @@ class ScreensTest : public ::testing::Test {
   // Key presses typing the text, then a pass.
   void Type(const std::string& text);
   void PressKey(int vk);
+  // A key goes down or up (held keys walk and attack); captured at the end of the next pass.
+  void HoldKey(int vk, bool down);
   // The open message box, or none.
   ZO_NoticeWindow* OpenNotice() const;
   // Its lines joined with line feeds.

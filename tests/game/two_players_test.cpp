@@ -90,16 +90,6 @@ class TwoPlayersTest : public WorldServerTest {
     other.client->Loop->RunPass();
   }
 
-  void Key(int vk, bool down) {
-    window->Inject([vk, down](platform::WindowEventSink& sink) {
-      if (down) {
-        sink.OnKeyDown(vk);
-      } else {
-        sink.OnKeyUp(vk);
-      }
-    });
-  }
-
   // A direction in which the five tiles after the start are open ground of the town.
   int OpenDirection(const ServerMap& town) {
     for (int d = 1; d <= 4; ++d) {
@@ -151,7 +141,7 @@ TEST_F(TwoPlayersTest, OneWalksAndSpeaksAndTheOtherSeesAndReadsIt) {
   };
 
   const TilePos start{town.Start->first, town.Start->second};
-  Key(kArrowFor[d], true);
+  HoldKey(kArrowFor[d], true);
   ASSERT_TRUE(PassUntil(
       [&] {
         follow();
@@ -160,7 +150,7 @@ TEST_F(TwoPlayersTest, OneWalksAndSpeaksAndTheOtherSeesAndReadsIt) {
       },
       1200))
       << "Mira stopped at " << State().MainChar->Pos().X << "," << State().MainChar->Pos().Y;
-  Key(kArrowFor[d], false);
+  HoldKey(kArrowFor[d], false);
   ASSERT_TRUE(PassUntil(
       [&] {
         follow();

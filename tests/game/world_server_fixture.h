@@ -55,7 +55,9 @@ class WorldServerTest : public ScreensTest {
     mira.Name = "Mira";
     world->PrepareNewCharacter(mira);
     ASSERT_EQ(store->CreateCharacter(account, mira, 3, &character), StoreResult::kOk);
-    if (start_client) ASSERT_TRUE(StartClient());
+    if (start_client) {
+      ASSERT_TRUE(StartClient());
+    }
   }
   void TearDown() override {
     client.reset();  // the client leaves before the world saves its players

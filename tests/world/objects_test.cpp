@@ -71,13 +71,7 @@ class ObjectsTest : public ::testing::Test {
   ZO_PC& Main() { return *world.MainChar; }
   template <typename T>
   T& Add(std::unique_ptr<T> object, int32_t x, int32_t y) {
-    T& added = static_cast<T&>(world.AddAware(std::move(object)));
-    added.SetPosition(world.CurrentMap.get(), x, y);
-    if constexpr (std::is_base_of_v<ZO_Actor, T>) {
-      added.DrawX = static_cast<int16_t>(x);
-      added.DrawY = static_cast<int16_t>(y);
-    }
-    return added;
+    return static_cast<T&>(world.AddAware(std::move(object), x, y));
   }
   ZO_NPC& AddNpc(int32_t kind, int32_t x, int32_t y) {
     auto npc = std::make_unique<ZO_NPC>(0);
