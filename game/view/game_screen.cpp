@@ -79,7 +79,10 @@ void GameScreen::Enter(const WelcomeMessage& w) {
     player.OwnGuildTag = w.GuildTag;
     player.GuildRank = w.GuildRank;
   }
-  player.Spells = w.Spells;
+  // The welcome counts spells from 0, the spell table from 1 (0 is no spell).
+  for (size_t slot = 0; slot < player.Spells.size(); ++slot) {
+    player.Spells[slot] = w.Spells[slot] >= 0 ? w.Spells[slot] + 1 : -1;
+  }
 
   ZO_PC& main = world.CreateMainChar(static_cast<uint32_t>(Game.Interface.Frame()));
   main.Name = w.Name;
@@ -185,6 +188,8 @@ void GameScreen::UpdateWorld() {
 }
 
 void GameScreen::OpenPlayerMenu(const std::string&) {}
+
+void GameScreen::PlayerValuesChanged() {}
 
 uint32_t GameScreen::FrameCounter() const {
   return static_cast<uint32_t>(Game.Interface.Frame());

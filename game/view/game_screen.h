@@ -48,6 +48,9 @@ class GameScreen : public ZO_ActorHost {
   void TakeScreenshot();
   // Every fifth pass: the objects' timers; doors open long enough close.
   void UpdateWorld();
+  // The player's own values changed (vital values, experience, level, stats): the value bars
+  // and the statistics page follow.
+  void PlayerValuesChanged();
 
   // What the moving objects ask of the game.
   uint32_t FrameCounter() const override;

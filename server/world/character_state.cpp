@@ -91,7 +91,10 @@ WelcomeMessage BuildWelcome(const CharacterRecord& c, const std::vector<WelcomeN
   std::copy(c.Equipment.begin(), c.Equipment.end(), w.Paperdoll.begin());
   w.StatPoints = c.StatPoints;
   w.BaseStats = c.BaseStats;
-  std::copy(c.Spells.begin(), c.Spells.end(), w.Spells.begin());
+  // The wire counts spells from 0; the spell table's row 0 is no spell.
+  for (size_t slot = 0; slot < c.Spells.size(); ++slot) {
+    w.Spells[slot] = c.Spells[slot] > 0 ? c.Spells[slot] - 1 : -1;
+  }
   w.Map = c.Map;
   w.X = c.X;
   w.Y = c.Y;
