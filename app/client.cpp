@@ -170,6 +170,8 @@ bool Client::Startup() {
 
 namespace {
 constexpr int16_t kVkNumPad1 = 97, kVkNumPad3 = 99;
+// Where the time of day starts in "dd.mm.yyyy hh:mm:ss".
+constexpr size_t kClockStart = 11;
 }  // namespace
 
 // The toolkit and the start screen, with the graphics.
@@ -214,6 +216,16 @@ int32_t Client::LocalHour() const {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour;
+}
+
+std::string Client::ClockText() const {
+  if (FixedClock) return *FixedClock;
+  const std::string text = NowLocal().DateTimeText();
+  return text.size() > kClockStart ? text.substr(kClockStart) : text;
+}
+
+void Client::OpenWebPage(const std::string& address) {
+  if (Platform.window) Platform.window->OpenUrl(address);
 }
 
 void Client::StoreIdentity(uint32_t identity) {

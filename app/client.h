@@ -87,6 +87,8 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   // What game code asks of the client.
   void RequestQuit() override { Loop->State.QuitRequested = true; }
   int32_t LocalHour() const override;
+  std::string ClockText() const override;
+  void OpenWebPage(const std::string& address) override;
   void OfferIdentity(uint32_t identity) override { OfferedIdentity = identity; }
 
   platform::Platform Platform;
@@ -122,6 +124,8 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   uint32_t RememberedIdentity = 0;
   // Tests fix the hour the screens show; the local clock's otherwise.
   std::optional<int32_t> FixedHour;
+  // What the HUD's clock shows instead of the time (tests).
+  std::optional<std::string> FixedClock;
   // The newest identity the server offered this pass; stored at the end of the pass.
   std::optional<uint32_t> OfferedIdentity;
 

@@ -32,6 +32,10 @@ class GameShell {
   virtual void RequestQuit() = 0;
   // The local hour 0..23.
   virtual int32_t LocalHour() const = 0;
+  // The local time of day as the HUD's clock shows it, "hh:mm:ss".
+  virtual std::string ClockText() const = 0;
+  // Opens a web page in the player's browser.
+  virtual void OpenWebPage(const std::string& address) = 0;
   // A machine identity the server handed out; stored once at the end of the pass, and only
   // when it differs from the one kept.
   virtual void OfferIdentity(uint32_t identity) = 0;

@@ -31,5 +31,6 @@ void World::Clear() {
   WalkFrozen = false;
   MapSelX = MapSelY = -1;
   SelectedSpell = 0;
+  OnlineListReceivedAt.reset();
   Effects.NightShade = Effects.ColourShift = false;
 }

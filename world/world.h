@@ -66,6 +66,8 @@ class World {
   int32_t SelectedSpell = 0;
   // When the last door request left, for its one-second throttle.
   std::optional<uint64_t> LastDoorRequest;
+  // The tick count when the last online list arrived; none before the first.
+  std::optional<uint32_t> OnlineListReceivedAt;
 
   // A fresh map from the cache entry of that number (an empty map while the cache lacks it or
   // it does not decode); the main character keeps its coordinates.

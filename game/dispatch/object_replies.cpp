@@ -165,6 +165,7 @@ bool HpChanges(TDispatcher& d, ServerMessage& message) {
     PlayerValues& player = world.Player;
     const int64_t hp = int64_t{player.Hp} - change->Value;
     player.Hp = static_cast<uint32_t>(std::clamp<int64_t>(hp, 0, player.HpMax));
+    if (d.Game.View != nullptr) d.Game.View->PlayerValuesChanged();
   }
   return true;
 }
@@ -197,6 +198,7 @@ bool ExperienceGained(TDispatcher& d, ServerMessage& message) {
   ShowInformation("[Information] You gained " + n + " exp");
   if (d.Game.Chat != nullptr)
     d.Game.Chat->AddStatusLine("You gained " + n + " EXP", kExperienceLine);
+  if (d.Game.View != nullptr) d.Game.View->PlayerValuesChanged();
   return true;
 }
 

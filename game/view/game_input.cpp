@@ -33,6 +33,7 @@ enum : int32_t {
   kKeyF1 = 112,
   kKeyF7 = 118,
   kKeyF8 = 119,
+  kKeyF10 = 121,
   kKeyF11 = 122,
 };
 
@@ -66,10 +67,12 @@ void GameScreen::HandleKey(const KeyEvent& event) {
   if (!Visible() || main == nullptr) return;
   const int32_t key = event.Key;
   if (event.Kind == kKeyReleased && key == kKeyPrintScreen) TakeScreenshot();
+  if (event.Kind == kKeyReleased && key == kKeyAlt) ShowHotkeyRow(0);
   if (WorldBlocked()) return;
   const bool alt = KeyHeld(kKeyAlt);
   if (event.Kind == kKeyReleased && key == kKeyTab && !alt) ChatBox.TabPressed();
   if (event.Kind == kKeyPressed || event.Kind == kKeyHeld) {
+    if (event.Kind == kKeyPressed && key == kKeyAlt) ShowHotkeyRow(1);
     const bool windows_open = InteractionWindowOpen();
     const bool keypad = (key >= kKeyPad0 && key <= kKeyPad9) || key == kKeyPadPoint;
     if (keypad && (event.Kind == kKeyPressed || FrameCounter() % kHeldEmoteEvery == 0)) {
@@ -83,6 +86,10 @@ void GameScreen::HandleKey(const KeyEvent& event) {
     if (key >= kKeyF1 && key < kKeyF1 + kSpellKeys) taken = SpellKey(key - kKeyF1);
     if (!taken && event.Kind == kKeyPressed) {
       if (key == kKeyF7) ChatBox.SendChatText("$s x");
+      if (key >= kKeyF8 && key <= kKeyF10) {
+        const int32_t slot = key - kKeyF8 + (alt ? 3 : 0);
+        Hud.Hotkeys[static_cast<size_t>(slot)]->UseHotkey();
+      }
       if (key == kKeyF11 && !windows_open && (main->Look.Frame == 0 || main->Look.Frame == 9)) {
         Game.Connection.SendMessage(client_kind::kSitOrStand, SitRequestPayload());
       }
@@ -100,6 +107,19 @@ void GameScreen::HandleKey(const KeyEvent& event) {
   if (!KeyHeld(kKeyLeft) && !KeyHeld(kKeyRight) && !KeyHeld(kKeyUp) && !KeyHeld(kKeyDown)) {
     main->KeyLatch = 0;
   }
+}
+
+void GameScreen::ShowHotkeyRow(int32_t row) {
+  for (int32_t i = 0; i < ZO_HotkeyUsable::kSlots; ++i) {
+    ZO_HotkeyUsable* slot = Hud.Hotkeys[static_cast<size_t>(i)];
+    if (slot == nullptr) continue;
+    if (i / 3 == row) {
+      slot->Show();
+    } else {
+      slot->Hide();
+    }
+  }
+  RequestRedraw();
 }
 
 bool GameScreen::SpellKey(int32_t slot) {
@@ -178,7 +198,7 @@ void GameScreen::HandleMouse(const MouseEvent& event) {
     Game.Connection.SendMessage(client_kind::kTalk, TalkRequestPayload(npc->NPCID));
   }
   const bool own_tile = x == main.Pos().X && y == main.Pos().Y;
-  if (pc != nullptr && !own_tile && !left) OpenPlayerMenu(pc->Name);
+  if (pc != nullptr && !own_tile && !left) OpenPlayerMenu(*pc);
   if (Seated(main) && npc == nullptr && pc == nullptr && !item && event.Y >= kLowestClickY) {
     Game.Connection.SendMessage(client_kind::kSitOrStand, SitRequestPayload());
   }

@@ -49,6 +49,7 @@ void GameScreen::Build() {
   Chat = new ZO_ChatWindow(kPageX, kPageY);
   Chat->SetParent(ChatPage);
   ChatBox.Build(Root);
+  Hud.Build(Root, ChatPage);
 }
 
 bool GameScreen::Visible() const {
@@ -137,12 +138,14 @@ void GameScreen::Enter(const WelcomeMessage& w) {
     WriteChatLog(Game.Interface.ChatLog(), kLogSystem, "", "Login with " + w.Name);
   }
   Root->Show();
+  Hud.Enter();
   ChatBox.Focus();
   Game.Chat = Chat;
   RequestRedraw();
 }
 
 void GameScreen::Leave() {
+  Hud.Leave();
   Game.State.Clear();
   if (Chat != nullptr) Chat->ClearAll();
   Game.Chat = nullptr;
@@ -187,9 +190,13 @@ void GameScreen::UpdateWorld() {
   }
 }
 
-void GameScreen::OpenPlayerMenu(const std::string&) {}
+void GameScreen::OpenPlayerMenu(const ZO_PC& target) {
+  Hud.OpenPlayerMenu(target);
+}
 
-void GameScreen::PlayerValuesChanged() {}
+void GameScreen::PlayerValuesChanged() {
+  Hud.Refresh();
+}
 
 uint32_t GameScreen::FrameCounter() const {
   return static_cast<uint32_t>(Game.Interface.Frame());

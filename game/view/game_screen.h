@@ -9,6 +9,7 @@
 
 #include "game/game_context.h"
 #include "game/view/chat_input.h"
+#include "game/view/hud.h"
 #include "platform/input.h"
 #include "world/actor_host.h"
 
@@ -16,6 +17,7 @@ struct WelcomeMessage;
 class ZO_BlankLabel;
 class ZO_ChatWindow;
 class ZO_Label;
+class ZO_PC;
 
 class GameScreen : public ZO_ActorHost {
  public:
@@ -69,6 +71,8 @@ class GameScreen : public ZO_ActorHost {
   ZO_ChatWindow* Chat = nullptr;
   // The line the player types chat and commands into.
   ChatInput ChatBox{Game};
+  // Bars, pages, spell bar, hotkeys, news, clock and the player menu.
+  GameHud Hud{Game, ChatBox};
   // Where the tile overlay is drawn.
   struct {
     int32_t X = 100, Y = 100;
@@ -83,5 +87,7 @@ class GameScreen : public ZO_ActorHost {
   // F1..F8: casts or selects the spell of the bar's slot; false for an empty slot.
   bool SpellKey(int32_t slot);
   bool DragOverlay(const MouseEvent& event);
-  void OpenPlayerMenu(const std::string& name);
+  // Alt switches between hotkey slots 1..3 (row 0) and 4..6 (row 1).
+  void ShowHotkeyRow(int32_t row);
+  void OpenPlayerMenu(const ZO_PC& target);
 };

@@ -1,7 +1,6 @@
 #include "server/world/progression.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/item_classes.h"
 #include "data/item_table.h"
@@ -17,11 +16,6 @@ uint16_t Raised(uint16_t value, uint16_t by) {
 }
 
 }  // namespace
-
-uint32_t ExpForLevel(uint32_t level) {
-  const double total = std::pow(static_cast<double>(level), 2.7) * 133.1;
-  return total >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(total);
-}
 
 uint32_t MaxMeleeDamage(const CharacterRecord& c) {
   uint32_t damage = 2 + c.Level + c.BaseStats[0] / 2u;

@@ -1,10 +1,11 @@
 #pragma once
 
-// The numbers of fighting and growing: the experience curve the client draws its bar with,
-// a character's melee damage, what a level brings, and health as the HP bar shows it.
+// The numbers of fighting and growing: a character's melee damage, what a level brings, and health
+// as the HP bar shows it.
 
 #include <cstdint>
 
+#include "data/experience_curve.h"
 #include "server/store/character_record.h"
 
 inline constexpr uint32_t kMaxLevel = 127;  // 7 bits in the welcome
@@ -12,8 +13,6 @@ inline constexpr uint32_t kMaxExperience = (1u << 28) - 1;
 // The weapon's paperdoll slot (the fourth worn item of the look).
 inline constexpr size_t kWeaponSlot = 8;
 
-// The experience total at which a level begins: L^2.7 x 133.1, truncated.
-uint32_t ExpForLevel(uint32_t level);
 // The most one swing of the character does (at least 1): level, strength and weapon.
 uint32_t MaxMeleeDamage(const CharacterRecord& character);
 // One level up: level, stat points, raised maxima, health and TP restored.

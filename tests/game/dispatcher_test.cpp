@@ -52,7 +52,7 @@ class DispatcherTest : public ScreensTest {
 
 TEST_F(DispatcherTest, KindsOfLaterFeaturesAreListedAndEveryKindSurvivesAnyScreen) {
   const std::vector<uint8_t> deferred = DeferredKinds();
-  EXPECT_EQ(deferred.size(), 74u);
+  EXPECT_EQ(deferred.size(), 70u);
   for (uint8_t kind :
        {1, 2, 3, 4, 10, 13, 14, 15, 16, 17, 18, 24, 25, 26, 27, 28, 29, 43, 50, 73, 93, 95, 121}) {
     EXPECT_EQ(std::count(deferred.begin(), deferred.end(), kind), 0) << int(kind);

@@ -15,7 +15,7 @@
 #include "protocol/messages.h"
 #include "protocol/object_messages.h"
 #include "protocol/walk_request.h"
-#include "tests/game/enter_game_fixture.h"
+#include "tests/game/in_world_fixture.h"
 #include "ui/chat_window.h"
 #include "world/ground_item.h"
 #include "world/npc.h"
@@ -23,51 +23,7 @@
 
 namespace {
 
-std::vector<uint8_t> Field() {
-  MapPayload map;
-  map.Width = 10;
-  map.Height = 10;
-  for (int i = 0; i < 100; ++i) map.AddTile(1, {}, true, false, false);
-  return PackMapPayload(map);
-}
-
-class ObjectRepliesTest : public EnterGameTest {
- protected:
-  void SetUp() override {
-    EnterGameTest::SetUp();
-    welcome.Map = 3;
-    welcome.X = 5;
-    welcome.Y = 5;
-    welcome.Direction = 0;
-    welcome.Pose = 0;
-    LogInAndChoose();
-    ASSERT_TRUE(PassUntil([&] { return client->View->Visible(); }));
-    const std::vector<uint8_t> map = Field();
-    Send(server_kind::kMapData, MapDataPayload({3, map}));
-    Send(server_kind::kPlacement, PlacementPayload({3, 5, 5, 0}));
-    ASSERT_TRUE(
-        PassUntil([&] { return State().GroundReady && State().CurrentMap->Width() == 10; }));
-    EXPECT_TRUE(server->SendFrame(Session(), server_kind::kMapGoAhead, std::vector<uint8_t>{}));
-    ASSERT_TRUE(PassUntil([&] { return !State().WalkFrozen; }));
-  }
-  void Send(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    ASSERT_NE(payload, nullptr);
-    EXPECT_TRUE(server->SendFrame(Session(), kind, *payload));
-  }
-  World& State() { return *client->State; }
-  // The widths the client reads with now.
-  ProtocolWidths Widths() { return State().Widths; }
-  std::vector<WalkRequest> Walks() {
-    std::vector<WalkRequest> walks;
-    for (const auto& bytes : received[client_kind::kWalk]) {
-      TBitStream p(0, 8, 8);
-      p.WriteBlock(bytes.data(), bytes.size());
-      p.Seek(0);
-      if (auto walk = ReadWalkRequest(p)) walks.push_back(*walk);
-    }
-    return walks;
-  }
-};
+class ObjectRepliesTest : public InWorldTest {};
 
 TEST_F(ObjectRepliesTest, ObjectsComeWalkSpeakDieAndGo) {
   NpcAppears rat{0, "", 7, 5, 4321, 0};

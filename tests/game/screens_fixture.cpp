@@ -63,6 +63,7 @@ bool ScreensTest::StartClient(bool soft_pad) {
   if (!client->Startup()) return false;
   client->BuildWorldPictures();
   client->FixedHour = 3;
+  client->FixedClock = "12:34:56";
   client->Loop->Start();
   return true;
 }
