@@ -6,6 +6,8 @@ namespace {
 
 constexpr int32_t kServerTextKindBits = 4;
 constexpr int32_t kServerTextBits = 10;
+constexpr int32_t kEffectBits = 6;
+constexpr int32_t kEmoteBits = 4;
 
 }  // namespace
 
@@ -30,10 +32,18 @@ std::optional<Vitals> ReadVitals(TBitStream& p) {
   return IfComplete(p, v);
 }
 
+std::optional<SpellEffectShown> ReadSpellEffectShown(TBitStream& p, const ProtocolWidths& w) {
+  SpellEffectShown e;
+  e.Oid1 = p.ReadBits(w.OID1());
+  e.Effect = static_cast<uint8_t>(p.ReadBits(kEffectBits));
+  e.Reversed = p.ReadBool();
+  return IfComplete(p, e);
+}
+
 std::optional<EmoteShown> ReadEmoteShown(TBitStream& p, const ProtocolWidths& w) {
   EmoteShown e;
   e.Oid1 = p.ReadBits(w.OID1());
-  e.Emote = static_cast<uint8_t>(p.ReadBits(4));
+  e.Emote = static_cast<uint8_t>(p.ReadBits(kEmoteBits));
   return IfComplete(p, e);
 }
 
@@ -62,11 +72,21 @@ std::unique_ptr<TBitStream> VitalsPayload(const Vitals& v) {
   return Padded(std::move(p));
 }
 
-std::unique_ptr<TBitStream> EmoteShownPayload(const EmoteShown& e, const ProtocolWidths& w) {
-  if (!FitsBits(e.Oid1, w.OID1()) || !FitsBits(e.Emote, 4)) return nullptr;
+std::unique_ptr<TBitStream> SpellEffectShownPayload(const SpellEffectShown& e,
+                                                    const ProtocolWidths& w) {
+  if (!FitsBits(e.Oid1, w.OID1()) || !FitsBits(e.Effect, kEffectBits)) return nullptr;
   auto p = NewPayload();
   p->WriteBits(e.Oid1, w.OID1());
-  p->WriteBits(e.Emote, 4);
+  p->WriteBits(e.Effect, kEffectBits);
+  p->WriteBool(e.Reversed);
+  return Padded(std::move(p));
+}
+
+std::unique_ptr<TBitStream> EmoteShownPayload(const EmoteShown& e, const ProtocolWidths& w) {
+  if (!FitsBits(e.Oid1, w.OID1()) || !FitsBits(e.Emote, kEmoteBits)) return nullptr;
+  auto p = NewPayload();
+  p->WriteBits(e.Oid1, w.OID1());
+  p->WriteBits(e.Emote, kEmoteBits);
   return Padded(std::move(p));
 }
 

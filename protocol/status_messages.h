@@ -1,8 +1,8 @@
 #pragma once
 
 // Short messages about the player and the world around it: server texts (kind 104), warnings
-// (105), vital values (94), emotes (32) and the width of NPC ids (116). Readers are pure:
-// none when the payload ends early.
+// (105), vital values (94), spell effects (31), emotes (32) and the width of NPC ids (116).
+// Readers are pure: none when the payload ends early.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +30,12 @@ struct Vitals {
   uint16_t TpMax = 0, Tp = 0;
 };
 
+struct SpellEffectShown {
+  uint32_t Oid1 = 0;
+  uint8_t Effect = 0;  // 6 bits
+  bool Reversed = false;
+};
+
 struct EmoteShown {
   uint32_t Oid1 = 0;
   uint8_t Emote = 0;  // 4 bits
@@ -39,6 +45,8 @@ struct EmoteShown {
 std::optional<std::string> ReadInformationText(TBitStream& payload);
 std::optional<uint8_t> ReadWarning(TBitStream& payload);
 std::optional<Vitals> ReadVitals(TBitStream& payload);
+std::optional<SpellEffectShown> ReadSpellEffectShown(TBitStream& payload,
+                                                     const ProtocolWidths& widths);
 std::optional<EmoteShown> ReadEmoteShown(TBitStream& payload, const ProtocolWidths& widths);
 std::optional<uint8_t> ReadNpcIdWidth(TBitStream& payload);
 
@@ -46,6 +54,8 @@ std::optional<uint8_t> ReadNpcIdWidth(TBitStream& payload);
 std::unique_ptr<TBitStream> InformationTextPayload(const std::string& text);
 std::unique_ptr<TBitStream> WarningPayload(uint8_t code);
 std::unique_ptr<TBitStream> VitalsPayload(const Vitals& vitals);
+std::unique_ptr<TBitStream> SpellEffectShownPayload(const SpellEffectShown& effect,
+                                                    const ProtocolWidths& widths);
 std::unique_ptr<TBitStream> EmoteShownPayload(const EmoteShown& emote,
                                               const ProtocolWidths& widths);
 // 1..31: an NPC id of 0 bits could not be read by the client.

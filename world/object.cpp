@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "data/effect_table.h"
 #include "world/map.h"
-#include "world/picture_numbers.h"
 
 ZO_Object::~ZO_Object() {
   Detach();
@@ -28,15 +28,20 @@ void ZO_Object::Say(const std::string& text, int32_t kind, uint32_t frame_counte
   Bubble.emplace(text, kind, frame_counter, fonts);
 }
 
-void ZO_Object::ShowSpellEffect(int32_t effect, bool reversed) {
-  ZO_SpellAnimation animation;
-  animation.Effect = effect;
-  animation.Reversed = reversed;
-  if (effect >= 0 && effect < pictures::kEffects) {
-    animation.Lifetime = pictures::EffectFrameCount[static_cast<size_t>(effect)] *
-                         pictures::EffectFrameTime[static_cast<size_t>(effect)];
-  }
+std::optional<int32_t> ZO_Object::ShowSpellEffect(int32_t effect, bool reversed) {
+  std::optional<ZO_SpellAnimation> animation = StartSpellAnimation(effect, reversed);
+  if (!animation) return std::nullopt;
   SpellEffect = animation;
+  const int32_t sound = EffectSound[static_cast<size_t>(effect)];
+  if (sound == kNoEffectSound) return std::nullopt;
+  return sound;
+}
+
+bool ZO_Object::ShowEmote(int32_t index) {
+  std::optional<ZO_Emoticon> emote = StartEmoticon(index);
+  if (!emote) return false;
+  Emote = emote;
+  return true;
 }
 
 void ZO_Object::TakeDamage(int32_t amount, int32_t percent) {
@@ -49,6 +54,7 @@ void ZO_Object::TakeDamage(int32_t amount, int32_t percent) {
 
 void ZO_Object::AgeOverlays(uint32_t frame_counter) {
   Damage.Age();
-  if (SpellEffect && ++SpellEffect->Age >= SpellEffect->Lifetime) SpellEffect.reset();
+  if (SpellEffect && !AgeOverlay(*SpellEffect)) SpellEffect.reset();
+  if (Emote && !AgeOverlay(*Emote)) Emote.reset();
   if (Bubble && frame_counter - Bubble->CreatedAt > Bubble->Lifetime) Bubble.reset();
 }

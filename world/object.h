@@ -1,9 +1,10 @@
 #pragma once
 
 // The base of everything that stands on a map tile: its type code, its position, its screen
-// rectangle after the last draw and the short-lived things it carries (speech, a running spell
-// effect). The moving kinds (characters, NPCs, items) build on it in world/pc.h, world/npc.h
-// and world/ground_item.h; the map's own scenery and wall parts are in world/map_object.h.
+// rectangle after the last draw and the short-lived things it carries (speech, damage numbers,
+// a running spell effect and emote). The moving kinds (characters, NPCs, items) build on it in
+// world/pc.h, world/npc.h and world/ground_item.h; the map's own scenery and wall parts are in
+// world/map_object.h.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "library/sprite.h"
 #include "world/damage_overlays.h"
+#include "world/effect_overlays.h"
 #include "world/speech_bubble.h"
 
 class ZO_Map;
@@ -32,14 +34,6 @@ enum : uint8_t {
 struct ZO_Position {
   ZO_Map* Map = nullptr;  // none: the object stands on no map
   int16_t X = 0, Y = 0;
-};
-
-// A running spell effect: its number and how many updates it has shown.
-struct ZO_SpellAnimation {
-  int32_t Effect = 0;
-  int32_t Age = 0;
-  int32_t Lifetime = 0;  // updates
-  bool Reversed = false;
 };
 
 // An object on a map is in exactly the Objects list of its tile. The position changes only
@@ -76,15 +70,24 @@ class ZO_Object {
   // Replaces the speech bubble; longer texts stay longer. Without fonts the text is kept but
   // nothing can be drawn.
   void Say(const std::string& text, int32_t kind, uint32_t frame_counter, const TFontGlyphs* fonts);
-  // Replaces the running effect. Numbers without frames run for no time.
-  void ShowSpellEffect(int32_t effect, bool reversed);
-  // The effect's, the bubble's, the numbers' and the HP bar's ageing, shared by every kind.
+  // Replaces the running effect; an effect without frames runs for no time. The sound the
+  // effect starts is for the caller to play. A number outside the effect table changes
+  // nothing.
+  [[nodiscard]] std::optional<int32_t> ShowSpellEffect(int32_t effect, bool reversed);
+  // Replaces the running emote; false (nothing changed) for a number outside the emotes.
+  virtual bool ShowEmote(int32_t index);
+  // The effect's, the emote's, the bubble's, the numbers' and the HP bar's ageing, shared by
+  // every kind: ground items show effects as well.
   void AgeOverlays(uint32_t frame_counter);
   // A hit (a negative amount heals) and the health share after it; -1: killed, and an NPC
   // starts fading.
   void TakeDamage(int32_t amount, int32_t percent);
   // The HP bar, then the numbers, over the object's last drawn place.
   void DrawOverlays(ObjectPainter& painter);
+  // The running effect when it belongs on that side of the object, over the object's last
+  // drawn place.
+  void DrawSpellEffect(ObjectPainter& painter, bool in_front);
+  void DrawEmote(ObjectPainter& painter);
 
   uint8_t Type;
   uint32_t CreatedAt = 0;
@@ -94,6 +97,7 @@ class ZO_Object {
   int32_t DeathCount = 0;
   std::optional<ZO_SpeechBubble> Bubble;
   std::optional<ZO_SpellAnimation> SpellEffect;
+  std::optional<ZO_Emoticon> Emote;
   ZO_DamageOverlays Damage;
 
  private:

@@ -26,6 +26,9 @@ struct ObjectPainter {
 // sprite. An entry or pose without a picture draws nothing.
 void NPCRenderer(const ObjectPainter& painter, int32_t x, int32_t y, int32_t npc, int32_t direction,
                  int32_t frame, TSprite& hit);
+// The same without drawing: only the picture and place; false when there is no picture.
+bool PlaceNPC(const ObjectPainter& painter, int32_t x, int32_t y, int32_t npc, int32_t direction,
+              int32_t frame, TSprite& hit);
 
 // Whether NPC table entry `npc` has a standing pose to animate with.
 bool HasIdlePose(const TPictureTables& pictures, int32_t npc);

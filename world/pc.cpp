@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "data/effect_table.h"
 #include "data/item_classes.h"
 #include "data/item_table.h"
 #include "protocol/walk_request.h"
@@ -90,7 +92,9 @@ void ZO_PC::StepOrTurn(ZO_ActorHost& host, int32_t d) {
     StepCount = 0;
     Look.Frame = 1;
     if (const ZO_Map_Tile* tile = Tile(); tile != nullptr && IsWaterGround(tile->Ground)) {
-      ShowSpellEffect(kSplashEffect, false);
+      if (const std::optional<int32_t> sound = ShowSpellEffect(kSplashEffect, false)) {
+        host.PlaySound(*sound);
+      }
     }
   }
   KeyLatch = 0;
@@ -139,6 +143,17 @@ void ZO_PC::SetPose(uint8_t state) {
     Look.Frame = kPoseStanding;
     Seated = false;
   }
+}
+
+bool ZO_PC::ShowEmote(int32_t index) {
+  if (!ZO_Object::ShowEmote(index)) return false;
+  const int32_t face = FaceOfEmote[static_cast<size_t>(index)];
+  // Emotes without a face leave the face as it is.
+  if (face != kNoFace) {
+    Look.Expression = static_cast<int16_t>(face);
+    FaceCount = 1;
+  }
+  return true;
 }
 
 bool ZO_PC::RangedWeapon() const {

@@ -39,6 +39,9 @@ class ZO_PC : public ZO_Actor {
   // Seated (pose 9 floor, 8 chair) or standing, as the server says.
   void SetPose(uint8_t state);
 
+  // The emote, and the face that goes with it for a while.
+  bool ShowEmote(int32_t index) override;
+
   bool Update(ZO_ActorHost& host) override;
   void Draw(ObjectPainter& painter) override;
   // Players' bubbles go over everything of the world, after the objects.

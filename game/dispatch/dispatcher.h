@@ -122,4 +122,7 @@ bool BaseStats(TDispatcher&, ServerMessage&);
 bool AppearanceChanges(TDispatcher&, ServerMessage&);
 bool NpcIdWidth(TDispatcher&, ServerMessage&);
 bool ScreenTint(TDispatcher&, ServerMessage&);
+// Spell effects and emotes on objects; the level-up emote.
+bool SpellEffect(TDispatcher&, ServerMessage&);
+bool Emote(TDispatcher&, ServerMessage&);
 }  // namespace replies

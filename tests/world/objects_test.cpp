@@ -217,6 +217,7 @@ TEST_F(ObjectsTest, WaterSplashesAndDoorsAreKnocked) {
   Main().StepOrTurn(host, 1);
   ASSERT_TRUE(Main().SpellEffect);
   EXPECT_EQ(Main().SpellEffect->Effect, kSplashEffect);
+  EXPECT_EQ(host.Sounds, std::vector<int32_t>{42}) << "the splash's sound";
 
   world.PlaceMainChar(1, 5, 4);
   Main().KeyLatch = 3;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/effect_table.h"
 #include "tools/artkit/character_art.h"
 #include "tools/artkit/font_face.h"
 #include "world/picture_numbers.h"
@@ -14,13 +15,6 @@ using namespace pictures;
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-// Effects that fall from above onto their target, and the water splash.
-bool Falls(int32_t e) {
-  for (int32_t f : {17, 18, 19, 20, 23, 24, 25, 26, 27, 33, 35, 36, 37, 45, 56})
-    if (f == e) return true;
-  return false;
-}
 
 Rgb EffectColour(int32_t e) {
   static const Rgb kHues[] = {{255, 220, 90},  {120, 200, 255}, {120, 255, 140}, {255, 120, 60},
@@ -36,7 +30,7 @@ void DrawEffectFrame(TArtCanvas& c, int32_t x0, int32_t w, int32_t h, int32_t e,
   const Rgb colour = EffectColour(e), core = Mix(colour, {255, 255, 255}, 140);
   const int32_t cx = x0 + w / 2, cy = h / 2;
   const int32_t t = n > 1 ? f * 256 / (n - 1) : 256;  // progress 0..256
-  if (Falls(e)) {
+  if (EffectFallsOn(e)) {
     // A bolt or rock, its trail and the impact glow growing at the bottom.
     const int32_t y = 4 + (h - 14) * t / 256;
     for (int32_t i = 0; i < 8; ++i)
@@ -118,7 +112,9 @@ bool MakeEffectArt(const FontSources& sources, ArtItems& base) {
     const int32_t w = kEffectFrameWidth[static_cast<size_t>(e)];
     const int32_t n = EffectFrameCount[static_cast<size_t>(e)];
     // Falling effects are tall strips; the others about square.
-    const int32_t h = n == 0 ? 1 : Falls(e) ? std::max(w, 90) : std::clamp(w * 4 / 5, 28, 100);
+    const int32_t h = n == 0             ? 1
+                      : EffectFallsOn(e) ? std::max(w, 90)
+                                         : std::clamp(w * 4 / 5, 28, 100);
     TArtCanvas c(std::max(w * n, 1), h, kBlack);
     for (int32_t f = 0; f < n; ++f) DrawEffectFrame(c, w * f, w, h, e, f, n);
     ArtItem item;
@@ -126,7 +122,7 @@ bool MakeEffectArt(const FontSources& sources, ArtItems& base) {
     item.Compress = e % 2 == 0;
     item.Purpose = n == 0 ? "effect without frames"
                           : "effect, " + std::to_string(n) + " frames of " + std::to_string(w) +
-                                " x " + std::to_string(h) + (Falls(e) ? ", falling" : "");
+                                " x " + std::to_string(h) + (EffectFallsOn(e) ? ", falling" : "");
     base.push_back(std::move(item));
   }
   std::unique_ptr<TFontFace> face = TFontFace::Open(sources.Sans);
