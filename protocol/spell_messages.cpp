@@ -6,20 +6,11 @@
 
 namespace {
 
-constexpr int32_t kEffectBits = 6;
 constexpr int32_t kCodeBits = 4;
 // The largest value an escaped (5, 24) field carries.
 constexpr uint32_t kMaxTpChange = 31 + 0xFFFFFEu;
 
 }  // namespace
-
-std::optional<SpellEffect> ReadSpellEffect(TBitStream& p, const ProtocolWidths& w) {
-  SpellEffect effect;
-  effect.Oid1 = p.ReadBits(w.OID1());
-  effect.Effect = static_cast<uint8_t>(p.ReadBits(kEffectBits));
-  effect.Reversed = p.ReadBool();
-  return IfComplete(p, effect);
-}
 
 std::optional<TpChange> ReadTpChange(TBitStream& p, const ProtocolWidths& w) {
   TpChange change;
@@ -52,15 +43,6 @@ std::optional<std::array<uint8_t, 6>> ReadBaseStats(TBitStream& p) {
   std::array<uint8_t, 6> stats{};
   for (uint8_t& stat : stats) stat = static_cast<uint8_t>(p.ReadBits(8));
   return IfComplete(p, stats);
-}
-
-std::unique_ptr<TBitStream> SpellEffectPayload(const SpellEffect& effect, const ProtocolWidths& w) {
-  if (!FitsBits(effect.Oid1, w.OID1()) || !FitsBits(effect.Effect, kEffectBits)) return nullptr;
-  auto p = NewPayload();
-  p->WriteBits(effect.Oid1, w.OID1());
-  p->WriteBits(effect.Effect, kEffectBits);
-  p->WriteBool(effect.Reversed);
-  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> TpChangePayload(const TpChange& change, const ProtocolWidths& w) {

@@ -1,9 +1,8 @@
 #pragma once
 
-// Spells and stats: the spell effect shown on an object (server kind 31), the player's TP
-// change (92), the stat raise request (client kind 34) and its reply (server kind 56), and the
-// spell bar move (client kind 35); the base stats (server kind 97). Readers are pure: none when the
-// payload ends early.
+// Spells and stats: the player's TP change (server kind 92), the stat raise request (client kind
+// 34) and its reply (server kind 56), and the spell bar move (client kind 35); the base stats
+// (server kind 97). Readers are pure: none when the payload ends early.
 
 #include <array>
 #include <cstdint>
@@ -16,14 +15,9 @@
 inline constexpr int32_t kSpellBarSlotBits = 4;
 inline constexpr int32_t kStatIndexBits = 3;
 
-struct SpellEffect {
-  uint32_t Oid1 = 0;   // 0: the player's own character
-  uint8_t Effect = 0;  // 6 bits
-  bool Reversed = false;
-};
 struct TpChange {
   uint32_t Oid1 = 0;
-  int32_t Value = 0;  // what the TP decrease by; negative raises them
+  int32_t Value = 0;  // how much the TP fall; negative raises them
 };
 struct StatRaiseResult {
   uint8_t Code = 0;  // 0 raised
@@ -33,7 +27,6 @@ struct SpellBarMove {
   uint8_t From = 0, To = 0;
 };
 
-std::optional<SpellEffect> ReadSpellEffect(TBitStream& payload, const ProtocolWidths& widths);
 std::optional<TpChange> ReadTpChange(TBitStream& payload, const ProtocolWidths& widths);
 std::optional<uint8_t> ReadRaiseStatRequest(TBitStream& payload);
 std::optional<StatRaiseResult> ReadStatRaiseResult(TBitStream& payload);
@@ -41,8 +34,6 @@ std::optional<SpellBarMove> ReadSpellBarMove(TBitStream& payload);
 std::optional<std::array<uint8_t, 6>> ReadBaseStats(TBitStream& payload);
 
 // Padded, ready to queue; none when a value does not fit its field.
-std::unique_ptr<TBitStream> SpellEffectPayload(const SpellEffect& effect,
-                                               const ProtocolWidths& widths);
 std::unique_ptr<TBitStream> TpChangePayload(const TpChange& change, const ProtocolWidths& widths);
 std::unique_ptr<TBitStream> RaiseStatRequestPayload(uint8_t stat);
 std::unique_ptr<TBitStream> StatRaiseResultPayload(const StatRaiseResult& result);

@@ -76,7 +76,7 @@ void GameScreen::HandleKey(const KeyEvent& event) {
     const bool windows_open = InteractionWindowOpen();
     const bool keypad = (key >= kKeyPad0 && key <= kKeyPad9) || key == kKeyPadPoint;
     if (keypad && (event.Kind == kKeyPressed || FrameCounter() % kHeldEmoteEvery == 0)) {
-      if (Idle(*main) && !main->SpellEffect && !windows_open) {
+      if (Idle(*main) && !main->Emote && !main->SpellEffect && !windows_open) {
         const uint8_t emote =
             key == kKeyPadPoint ? kPointEmote : kKeypadEmotes[static_cast<size_t>(key - kKeyPad0)];
         Game.Connection.SendMessage(client_kind::kEmote, EmoteRequestPayload(emote));
@@ -94,8 +94,8 @@ void GameScreen::HandleKey(const KeyEvent& event) {
         Game.Connection.SendMessage(client_kind::kSitOrStand, SitRequestPayload());
       }
     }
-    const bool free = main->Look.Expression == -1 && main->FaceCount == 0 && !main->Walking &&
-                      !main->Attacking && !main->Seated && !windows_open;
+    const bool free = !main->Emote && main->Look.Expression == -1 && main->FaceCount == 0 &&
+                      !main->Walking && !main->Attacking && !main->Seated && !windows_open;
     if (free && main->KeyLatch == 0 && !world.WalkFrozen) {
       if (key == kKeyUp) main->StepOrTurn(*this, 4);
       if (key == kKeyDown) main->StepOrTurn(*this, 1);
