@@ -243,7 +243,8 @@ void TWorld::EndLasting(Player& player) {
 }
 
 void TWorld::TickSpells(uint64_t now) {
-  for (auto& [id, player] : Players) {
+  for (auto& entry : Players) {
+    Player& player = entry.second;
     if (player.Phase == PlayerPhase::kLoading) continue;
     LastingSpells& l = player.Lasting;
     CharacterRecord& c = player.Character;
