@@ -3,7 +3,9 @@
 // frame), so the fuzzer can reach the handlers behind the hello. Pieces of the size the
 // second byte picks. The accounts side answers the login requests from a database in memory,
 // and a world of one small map (a door, an exit, a level gate, NPCs) takes selected
-// characters in; its requests (walks, attacks, sitting, chat) all have handlers.
+// characters in; its requests (walks, attacks, sitting, chat, casts, emotes, stat raises,
+// spell bar moves and the HUD's buttons) all have handlers. New characters start with spells
+// on their bar, so casts reach past the spell bar check.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -4,6 +4,7 @@
 // are put right before they reach a client, and the welcome message is built from the rest.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "protocol/welcome.h"
@@ -18,3 +19,6 @@ uint32_t MaxWeightOf(const CharacterRecord& character);
 // The welcome message of a sanitised character; its weight is the inventory's.
 WelcomeMessage BuildWelcome(const CharacterRecord& character,
                             const std::vector<WelcomeNewsLine>& news, uint8_t npc_id_bits);
+// Character names are told apart without regard to case (the wire's names read back with
+// only their first letter upper case).
+bool SameName(std::string_view a, std::string_view b);

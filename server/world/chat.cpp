@@ -11,6 +11,7 @@
 #include "protocol/kinds.h"
 #include "protocol/object_messages.h"
 #include "protocol/status_messages.h"
+#include "server/world/character_state.h"
 #include "server/world/world.h"
 
 namespace {
@@ -18,15 +19,6 @@ namespace {
 constexpr uint8_t kGlobalChannel = 1;
 constexpr uint8_t kPartnerNotFound = 0;
 constexpr size_t kMaxPartnerLength = 15;  // Str4
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
@@ -123,11 +115,8 @@ void TWorld::Whisper(Player& player, const std::string& text) {
     return SendText(player, "To whisper, write !Name and your message.");
   }
   const std::string message = text.substr(blank + 1);
-  for (auto& [other, listener] : Players) {
-    if (listener.Phase == PlayerPhase::kLoading || !SameName(listener.Character.Name, partner)) {
-      continue;
-    }
-    return SendPayload(other, server_kind::kPrivateMessage,
+  if (const Player* listener = PlayerNamed(partner)) {
+    return SendPayload(listener->Session, server_kind::kPrivateMessage,
                        PrivateMessagePayload({player.Character.Name, message}));
   }
   SendPayload(player.Session, server_kind::kPrivateMessageUndelivered,

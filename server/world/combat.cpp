@@ -64,7 +64,9 @@ void TWorld::OnAttack(SessionId id, TBitStream& payload) {
   StandUp(*player);
   SendToViewers(KeyOf(*player), server_kind::kObjectAttacks,
                 [](const ProtocolWidths& w, uint32_t oid) { return ObjectNumberPayload(oid, w); });
-  const bool miss = Roll(100) < Options.MissPercent;
+  // Haste: no swing misses while it lasts.
+  const bool hasted = now < player->Lasting.HasteUntil;
+  const bool miss = !hasted && Roll(100) < Options.MissPercent;
   const uint32_t most = MaxMeleeDamage(c);
   const uint32_t damage = miss ? 0 : most / 2 + 1 + Roll(most - most / 2);
   target->Hp -= static_cast<int32_t>(std::min<uint32_t>(damage, 1u << 20));
@@ -94,6 +96,7 @@ void TWorld::SendPlayerHp(Player& player, int32_t value) {
 
 void TWorld::HurtPlayer(Player& player, uint32_t damage) {
   CharacterRecord& c = player.Character;
+  damage = Warded(player, damage, Server.NowMs());
   const uint32_t taken = std::min<uint32_t>(damage, c.Hp);
   c.Hp = static_cast<uint16_t>(c.Hp - taken);
   SendPlayerHp(player, static_cast<int32_t>(damage));
@@ -104,6 +107,7 @@ void TWorld::PlayerDies(Player& player) {
   CharacterRecord& c = player.Character;
   Log(player.Session, "died at " + std::to_string(c.X) + "," + std::to_string(c.Y));
   player.Seated = false;
+  EndLasting(player);
   c.Hp = c.HpMax;
   const bool same_map = c.Map == StartMap->Id;
   Vanish(player, !same_map);

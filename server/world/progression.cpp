@@ -10,6 +10,8 @@ namespace {
 constexpr uint16_t kHpPerLevel = 8;
 constexpr uint16_t kTpPerLevel = 4;
 constexpr uint16_t kStatPointsPerLevel = 3;  // what the client adds on the level-up emote
+constexpr uint16_t kHpPerConstitution = 3;
+constexpr uint16_t kTpPerWisdom = 2;
 
 uint16_t Raised(uint16_t value, uint16_t by) {
   return static_cast<uint16_t>(std::min<uint32_t>(65535u, uint32_t{value} + by));
@@ -36,6 +38,22 @@ void RaiseLevel(CharacterRecord& c) {
   c.TpMax = Raised(c.TpMax, kTpPerLevel);
   c.Hp = c.HpMax;
   c.Tp = c.TpMax;
+}
+
+bool RaiseStat(CharacterRecord& c, uint8_t stat) {
+  if (c.StatPoints == 0 || stat >= c.BaseStats.size() || c.BaseStats[stat] >= kMaxStat) {
+    return false;
+  }
+  --c.StatPoints;
+  ++c.BaseStats[stat];
+  if (stat == kConstitution) {
+    c.HpMax = Raised(c.HpMax, kHpPerConstitution);
+    c.Hp = std::min(c.HpMax, Raised(c.Hp, kHpPerConstitution));
+  } else if (stat == kWisdom) {
+    c.TpMax = Raised(c.TpMax, kTpPerWisdom);
+    c.Tp = std::min(c.TpMax, Raised(c.Tp, kTpPerWisdom));
+  }
+  return true;
 }
 
 int32_t HealthSixteenths(int32_t hp, int32_t hp_max) {

@@ -12,10 +12,21 @@ inline constexpr uint32_t kMaxLevel = 127;  // 7 bits in the welcome
 inline constexpr uint32_t kMaxExperience = (1u << 28) - 1;
 // The weapon's paperdoll slot (the fourth worn item of the look).
 inline constexpr size_t kWeaponSlot = 8;
+// The base stats in the order of the welcome and the raise request.
+inline constexpr uint8_t kStrength = 0;      // melee damage, carried weight
+inline constexpr uint8_t kIntelligence = 1;  // spell damage
+inline constexpr uint8_t kWisdom = 2;        // healing, TP maximum
+inline constexpr uint8_t kAgility = 3;
+inline constexpr uint8_t kConstitution = 4;  // HP maximum
+inline constexpr uint8_t kCharisma = 5;
+inline constexpr uint8_t kMaxStat = 255;
 
 // The most one swing of the character does (at least 1): level, strength and weapon.
 uint32_t MaxMeleeDamage(const CharacterRecord& character);
 // One level up: level, stat points, raised maxima, health and TP restored.
 void RaiseLevel(CharacterRecord& character);
+// Spends a stat point on the stat (0..5, below kMaxStat); constitution and wisdom raise the
+// HP and TP maxima and the current values with them. False, nothing changed, otherwise.
+bool RaiseStat(CharacterRecord& character, uint8_t stat);
 // Sixteenths of full health, 0..15 as the HP bar's field holds it.
 int32_t HealthSixteenths(int32_t hp, int32_t hp_max);

@@ -11,8 +11,14 @@
 #include "protocol/status_messages.h"
 #include "server/world/character_state.h"
 #include "server/world/inventory.h"
+#include "server/world/spell_book.h"
 
 namespace {
+
+// The HUD's buttons whose features come later; each gets a notice.
+constexpr uint8_t kNotYetAvailable[] = {client_kind::kMailList, client_kind::kTopBarRightButton,
+                                        client_kind::kTopBarLeftButton, client_kind::kPageButton1,
+                                        client_kind::kPageButton8};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -89,16 +95,28 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kAttack, bind(&TWorld::OnAttack));
   Server.SetHandler(client_kind::kSitOrStand, bind(&TWorld::OnSit));
   Server.SetHandler(client_kind::kChat, bind(&TWorld::OnChat));
+  Server.SetHandler(client_kind::kCast, bind(&TWorld::OnCast));
+  Server.SetHandler(client_kind::kEmote, bind(&TWorld::OnEmote));
+  Server.SetHandler(client_kind::kRaiseStat, bind(&TWorld::OnRaiseStat));
+  Server.SetHandler(client_kind::kMoveSpell, bind(&TWorld::OnMoveSpell));
+  for (uint8_t kind : kNotYetAvailable) {
+    Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
+      OnNotYetAvailable(id, kind, payload);
+    });
+  }
   DropListener = Server.AddDropListener([this](SessionId id) { OnDropped(id); });
   TickListener = Server.AddTickListener([this](uint64_t now) { OnTick(now); });
 }
 
 TWorld::~TWorld() {
-  for (uint8_t kind : {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck,
-                       client_kind::kReady, client_kind::kWalk, client_kind::kOpenDoor,
-                       client_kind::kAttack, client_kind::kSitOrStand, client_kind::kChat}) {
+  for (uint8_t kind :
+       {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck, client_kind::kReady,
+        client_kind::kWalk, client_kind::kOpenDoor, client_kind::kAttack, client_kind::kSitOrStand,
+        client_kind::kChat, client_kind::kCast, client_kind::kEmote, client_kind::kRaiseStat,
+        client_kind::kMoveSpell}) {
     Server.SetHandler(kind, nullptr);
   }
+  for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
   Server.RemoveDropListener(DropListener);
   Server.RemoveTickListener(TickListener);
   for (auto& [id, player] : Players) {
@@ -127,6 +145,11 @@ void TWorld::PrepareNewCharacter(CharacterRecord& c) const {
     c.Map = StartMap->Id;
     c.X = StartX;
     c.Y = StartY;
+  }
+  size_t slot = 0;
+  for (int16_t spell : Options.StartingSpells) {
+    if (slot == c.Spells.size()) break;
+    if (SpellRuleOf(spell).Family != SpellFamily::kNone) c.Spells[slot++] = spell;
   }
   for (const ItemStack& stack : Options.StartingItems) {
     const ZO_ItemData* item = FindItem(stack.Type);
@@ -322,6 +345,7 @@ void TWorld::OnTick(uint64_t now) {
   TickNpcs(now);
   ExpireItems(now);
   Regenerate(now);
+  TickSpells(now);
   for (auto& [id, player] : Players) {
     if (player.Phase != PlayerPhase::kLoading && now >= player.LastSavedAt &&
         now - player.LastSavedAt >= Options.SaveIntervalMs) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/item_weight.h"
@@ -64,6 +65,19 @@ struct WorldOptions {
   // Chat lines a connection may send per window; the rest are dropped.
   uint32_t ChatLinesPerWindow = 4;
   uint32_t ChatWindowMs = 2000;
+  // Emotes a connection may show per window; the rest are dropped.
+  uint32_t EmotesPerWindow = 4;
+  uint32_t EmoteWindowMs = 2000;
+  // Spell numbers a new character finds in its spell bar's first slots.
+  std::vector<int16_t> StartingSpells = {1, 3, 9};  // Small Thunder, Self Heal, Aura
+  // How much earlier than its delay a cast may come (the client times it from its own send).
+  uint32_t CastToleranceMs = 100;
+  // Targets of spells and the players a group heal reaches are this many tiles away at most.
+  uint16_t CastRange = 6;
+  // TP come back a little this often, three times as much when seated.
+  uint32_t TpRegenerationMs = 4000;
+  // The shortest pause between two notices (features not there yet, refused casts).
+  uint32_t NoticeMs = 1500;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -73,6 +87,20 @@ enum class PlayerPhase {
   kCheckingMap,  // the map check went out; waiting for the client's answer
   kPlacing,      // placed; waiting for the go-ahead's acknowledgement
   kPlaying,
+};
+
+// Spells that last, on the server clock; a time of 0 means none runs. Each remembers its
+// spell number to name it when it ends.
+struct LastingSpells {
+  uint64_t WardUntil = 0;
+  uint8_t WardPercent = 0;
+  int16_t WardSpell = 0;
+  uint64_t MendUntil = 0;
+  uint64_t NextMendAt = 0;
+  uint32_t MendAmount = 0;
+  int16_t MendSpell = 0;
+  uint64_t HasteUntil = 0;
+  int16_t HasteSpell = 0;
 };
 
 struct Player {
@@ -96,6 +124,12 @@ struct Player {
   uint64_t ChatWindowStart = 0;
   uint32_t ChatLines = 0;
   bool ChatWarned = false;
+  uint64_t EmoteWindowStart = 0;
+  uint32_t Emotes = 0;
+  uint64_t NextNoticeAt = 0;
+  std::optional<uint64_t> LastCastAt;
+  uint64_t NextTpRegenerationAt = 0;
+  LastingSpells Lasting;
 };
 
 class TWorld {
@@ -205,6 +239,38 @@ class TWorld {
   void GainExperience(Player& player, uint32_t amount);
   void SendVitals(Player& player);
   void Regenerate(uint64_t now);
+
+  // Spells (casting.cpp): casts checked for the spell bar, delay, TP, target and reach; heals,
+  // bolts and the spells that last; TP coming back.
+  void OnCast(SessionId id, TBitStream& payload);
+  // The target of a targeted cast, or null after telling the caster why not.
+  Player* SpellTargetPlayer(Player& caster, const std::string& name);
+  WorldNpc* SpellTargetMonster(Player& caster, uint32_t npc_id);
+  bool InReach(const Player& caster, uint16_t map, uint16_t x, uint16_t y) const;
+  void CastOnMonster(Player& caster, int16_t spell, WorldNpc& target, uint64_t now);
+  void StartLasting(Player& caster, int16_t spell, uint64_t now);
+  // Restores HP (never above the maximum) and shows it; returns what it restored.
+  uint32_t HealPlayer(Player& player, uint32_t amount);
+  void ShowSpellEffect(ObjectKey key, int16_t spell);
+  // Kind 92 to the player: positive spent, negative regained.
+  void SendTpChange(Player& player, int32_t change);
+  // Damage a running ward keeps off.
+  uint32_t Warded(Player& player, uint32_t damage, uint64_t now) const;
+  void TickSpells(uint64_t now);
+  void EndLasting(Player& player);
+
+  // The player's other requests (player_requests.cpp): emotes, stat raises, spell bar moves
+  // and the HUD buttons whose features come later.
+  void OnEmote(SessionId id, TBitStream& payload);
+  bool EmoteAllowed(Player& player);
+  void OnRaiseStat(SessionId id, TBitStream& payload);
+  void OnMoveSpell(SessionId id, TBitStream& payload);
+  void OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload);
+  // A server text that may come at most once per NoticeMs; false when it was held back.
+  bool Notice(Player& player, const std::string& text);
+  // The player of a connection that is in the game past loading, or null.
+  Player* Entered(SessionId id, const char* request);
+  Player* PlayerNamed(std::string_view name);
 
   // Chat (chat.cpp): local, global, whisper, party and guild lines and the chat commands.
   void OnChat(SessionId id, TBitStream& payload);

@@ -5,12 +5,14 @@
 // awareness list mirrored as the client keeps it: every object message is read with the
 // widths of the mirror at that moment and written down as a line of text.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "protocol/action_requests.h"
 #include "protocol/chat_messages.h"
 #include "protocol/object_messages.h"
+#include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
 #include "tests/server/world_fixture.h"
 
@@ -112,6 +114,22 @@ struct Eyes {
         const auto e = ReadEmoteShown(p, Widths());
         return e ? k + NameOf1(e->Oid1) + " emote " + std::to_string(e->Emote) : k + "unreadable";
       }
+      case server_kind::kSpellEffect: {
+        const auto e = ReadSpellEffectShown(p, Widths());
+        return e ? k + NameOf1(e->Oid1) + " effect " + std::to_string(e->Effect) : k + "unreadable";
+      }
+      case server_kind::kTpChanges: {
+        const auto t = ReadTpChange(p, Widths());
+        if (!t) return k + "unreadable";
+        return k + NameOf1(t->Oid1) + (t->Value < 0 ? " regains " : " spends ") +
+               std::to_string(t->Value < 0 ? -t->Value : t->Value);
+      }
+      case server_kind::kStatRaiseResult: {
+        const auto r = ReadStatRaiseResult(p);
+        if (!r) return k + "unreadable";
+        return r->Code == kStatRaised ? k + "raised " + std::to_string(r->Stat)
+                                      : k + "refused " + std::to_string(r->Code);
+      }
       case server_kind::kExperienceGained: {
         const auto amount = ReadExperienceGained(p);
         return amount ? k + std::to_string(*amount) : k + "unreadable";
@@ -207,12 +225,22 @@ class LivingWorldTest : public WorldTest {
     MakeWorld(options, Meadow(spawns, residents));
   }
 
-  // A new account and character in the game; what it saw on arriving is in its eyes.
-  void Join(TServerConnection& c, Eyes& eyes, std::string_view account,
-            std::string_view character) {
+  // A new account and character in the game; what it saw on arriving is in its eyes. `change`
+  // alters the stored character before it enters.
+  void Join(TServerConnection& c, Eyes& eyes, std::string_view account, std::string_view character,
+            const std::function<void(CharacterRecord&)>& change = {}) {
     if (c.State != kStateOpen) Handshake(c);
     AccountAndLogIn(c, account, "secret1");
     ASSERT_EQ(CreateCharacter(c, {character}).Type, server_kind::kCharacterCreated);
+    if (change) {
+      const std::vector<CharacterRecord> listed =
+          store->Characters(store->FindAccount(account)->Id);
+      ASSERT_EQ(listed.size(), 1u);
+      std::optional<CharacterRecord> record = store->LoadCharacter(listed[0].Id);
+      ASSERT_TRUE(record);
+      change(*record);
+      ASSERT_TRUE(store->SaveCharacter(*record));
+    }
     std::vector<Received> entered = Select(c);
     ASSERT_EQ(entered.size(), 2u);
     AnswerMapCheck(c, kMeadow, false);
