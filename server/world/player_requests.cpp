@@ -1,6 +1,8 @@
 // The player's smaller requests: emotes shown to whoever sees the player, stat points spent,
-// spells moved on the spell bar, and the HUD buttons whose features come later, which get a
-// notice instead of silence.
+// spells moved on the spell bar, hotkey slots set, and the requests whose features come later,
+// which get a notice instead of silence.
+#include "protocol/player_requests.h"
+#include "data/item_table.h"
 #include "library/log.h"
 #include "protocol/action_requests.h"
 #include "protocol/kinds.h"
@@ -111,10 +113,28 @@ void TWorld::OnMoveSpell(SessionId id, TBitStream& payload) {
   spells[move->From] = kNoSpell;
 }
 
-void TWorld::OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload) {
-  Player* player = Entered(id, "HUD request");
+void TWorld::OnSetHotkey(SessionId id, TBitStream& payload) {
+  Player* player = Entered(id, "hotkey");
   if (!player) return;
-  if (payload.Length() != 0) return Refuse(*player, "HUD request with fields it never has");
+  const std::optional<HotkeyChange> change = ReadHotkeyChange(payload);
+  auto& hotkeys = player->Character.Hotkeys;
+  if (!change || change->Slot >= hotkeys.size()) return Refuse(*player, "hotkey malformed");
+  if (change->Item && (*change->Item == kNoItem || !IsItemType(*change->Item))) {
+    return Refuse(*player, "hotkey with an item type outside the table");
+  }
+  hotkeys[change->Slot] = change->Item ? static_cast<int16_t>(*change->Item) : kNoHotkey;
+}
+
+void TWorld::OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload) {
+  Player* player = Entered(id, "request");
+  if (!player) return;
+  const bool empty_kind =
+      kind == client_kind::kMailList || kind == client_kind::kTopBarRightButton ||
+      kind == client_kind::kTopBarLeftButton || kind == client_kind::kPageButton1 ||
+      kind == client_kind::kPageButton8 || kind == client_kind::kOnlineList;
+  if (empty_kind && payload.Length() != 0) {
+    return Refuse(*player, "empty request with fields it never has");
+  }
   Log(id, "kind " + std::to_string(kind) + ": not available yet");
   Notice(*player, kind == client_kind::kMailList
                       ? "[Information] Mail is not available yet."

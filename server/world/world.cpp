@@ -16,9 +16,11 @@
 namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
-constexpr uint8_t kNotYetAvailable[] = {client_kind::kMailList, client_kind::kTopBarRightButton,
-                                        client_kind::kTopBarLeftButton, client_kind::kPageButton1,
-                                        client_kind::kPageButton8};
+constexpr uint8_t kNotYetAvailable[] = {
+    client_kind::kMailList,      client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
+    client_kind::kPageButton1,   client_kind::kPageButton8,       client_kind::kOnlineList,
+    client_kind::kCharacterInfo, client_kind::kPartyRequest,      client_kind::kTradeRequest,
+    client_kind::kFetchList,     client_kind::kChangeList,        client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -99,6 +101,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kEmote, bind(&TWorld::OnEmote));
   Server.SetHandler(client_kind::kRaiseStat, bind(&TWorld::OnRaiseStat));
   Server.SetHandler(client_kind::kMoveSpell, bind(&TWorld::OnMoveSpell));
+  Server.SetHandler(client_kind::kSetHotkey, bind(&TWorld::OnSetHotkey));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -113,7 +116,7 @@ TWorld::~TWorld() {
        {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck, client_kind::kReady,
         client_kind::kWalk, client_kind::kOpenDoor, client_kind::kAttack, client_kind::kSitOrStand,
         client_kind::kChat, client_kind::kCast, client_kind::kEmote, client_kind::kRaiseStat,
-        client_kind::kMoveSpell}) {
+        client_kind::kMoveSpell, client_kind::kSetHotkey}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);

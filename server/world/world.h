@@ -265,6 +265,7 @@ class TWorld {
   bool EmoteAllowed(Player& player);
   void OnRaiseStat(SessionId id, TBitStream& payload);
   void OnMoveSpell(SessionId id, TBitStream& payload);
+  void OnSetHotkey(SessionId id, TBitStream& payload);
   void OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload);
   // A server text that may come at most once per NoticeMs; false when it was held back.
   bool Notice(Player& player, const std::string& text);

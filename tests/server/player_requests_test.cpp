@@ -1,6 +1,7 @@
 // The player's smaller requests on the dev server: emotes relayed to whoever sees the player
 // (never the level-up, never too many), stat points spent and kept, spells moved on the spell
 // bar and kept, and a notice for the HUD buttons whose features come later.
+#include "protocol/player_requests.h"
 #include "data/spell_table.h"
 #include "server/world/progression.h"
 #include "server/world/spell_book.h"
@@ -147,8 +148,9 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   // Pressed again at once: no second notice.
   client->SendMessage(client_kind::kPageButton1, NewPayload());
   EXPECT_TRUE(Look(*client, eyes).empty());
-  for (uint8_t kind : {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-                       client_kind::kPageButton1, client_kind::kPageButton8}) {
+  for (uint8_t kind :
+       {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton, client_kind::kPageButton1,
+        client_kind::kPageButton8, client_kind::kOnlineList}) {
     now += 2000;
     client->SendMessage(kind, NewPayload());
     EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}))
@@ -161,6 +163,32 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   client->SendMessage(client_kind::kPageButton8, std::move(extra));
   EXPECT_TRUE(Look(*client, eyes).empty());
   EXPECT_EQ(PlayerOf("Mary")->Phase, PlayerPhase::kPlaying);
+  // The player menu's requests carry a name.
+  now += 2000;
+  client->SendMessage(client_kind::kCharacterInfo, CharacterInfoRequestPayload("Bob"));
+  EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
+}
+
+TEST_F(PlayerRequestsTest, HotkeySlotsAreKeptAndItemsOutsideTheTableRefused) {
+  Build();
+  Eyes eyes;
+  Join(*client, eyes, "Alice", "Mary");
+  auto set = [&](uint8_t slot, std::optional<uint16_t> item) {
+    client->SendMessage(client_kind::kSetHotkey, HotkeyChangePayload({slot, item}));
+  };
+  set(0, 20);
+  set(1, 21);
+  set(1, std::nullopt);
+  set(2, 900);      // past the table
+  set(3, kNoItem);  // the empty item is no item
+  set(6, 20);       // past the slots
+  Look(*client, eyes);
+  EXPECT_EQ(PlayerOf("Mary")->Character.Hotkeys,
+            (std::array<int16_t, kHotkeySlots>{20, kNoHotkey, kNoHotkey, kNoHotkey, kNoHotkey,
+                                               kNoHotkey}));
+  const WelcomeMessage welcome = ComeBack(*client, "Alice");
+  EXPECT_EQ(welcome.Hotkeys[0], 20);
+  EXPECT_EQ(welcome.Hotkeys[1], kNoItem);
 }
 
 }  // namespace
