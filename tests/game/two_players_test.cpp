@@ -32,8 +32,7 @@ class TwoPlayersTest : public WorldServerTest {
     WorldServerTest::SetUp();
   }
   void TearDown() override {
-    // The clients' clocks go with them; the server keeps the last time they told.
-    if (clock != nullptr) {
+    if (clock_bound) {  // the second client goes first
       const uint64_t last = server->NowMs();
       server->NowMs = [last] { return last; };
     }
@@ -46,9 +45,7 @@ class TwoPlayersTest : public WorldServerTest {
   // From here the server's time runs with the first client's clock.
   void StartFirstClient() {
     ASSERT_TRUE(StartClient());
-    platform::HeadlessClock* first = clock;
-    const uint64_t base = server->NowMs() - first->NowMs();
-    server->NowMs = [first, base] { return base + first->NowMs(); };
+    BindServerClock();
   }
 
   void AddSecondPlayer(const std::string& account_name, const std::string& name) {

@@ -60,9 +60,22 @@ class WorldServerTest : public ScreensTest {
     }
   }
   void TearDown() override {
+    // The client's clock goes with it; the server keeps the last time it told.
+    if (clock_bound) {
+      const uint64_t last = server->NowMs();
+      server->NowMs = [last] { return last; };
+    }
     client.reset();  // the client leaves before the world saves its players
     world.reset();
     flow.reset();
+  }
+
+  // From here the server's time runs with the (first) client's clock, which tests step.
+  void BindServerClock() {
+    platform::HeadlessClock* client_clock = clock;
+    const uint64_t base = server->NowMs() - client_clock->NowMs();
+    server->NowMs = [client_clock, base] { return base + client_clock->NowMs(); };
+    clock_bound = true;
   }
 
   void LogInAndEnter(const std::string& account_name = "alice") {
@@ -108,4 +121,5 @@ class WorldServerTest : public ScreensTest {
   int64_t account = 0, character = 0;
   // Cleared by tests that set up more before the first client starts.
   bool start_client = true;
+  bool clock_bound = false;
 };
