@@ -1,6 +1,7 @@
 // One busy game frame: the town with 60 characters, NPCs and items on screen (some of them
-// translucent), the chat window and the game screen's controls, composed in the frame buffer,
-// against a plain copy of a 640 x 480 x 3 frame.
+// translucent), speech, damage numbers, HP bars, spell effects and emotes over them, the chat
+// window and the HUD, composed in the frame buffer, against a plain copy of a 640 x 480 x 3
+// frame.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,9 @@ struct BusyTown {
   platform::MemoryIdentityStore* identity = nullptr;
   std::filesystem::path user;
   std::unique_ptr<Client> client;
+
+  // Every this many objects, one carries an overlay.
+  int32_t OverlayEvery = 2;
 
   bool Start() {
     user = std::filesystem::temp_directory_path() / "morvane_bench_frame";
@@ -95,9 +99,30 @@ struct BusyTown {
             object = std::make_unique<ZO_Item>(0, 1 + placed % 200, 1);
             break;
         }
-        world.AddAware(std::move(object), cx + dx, cy + dy);
+        ZO_Object& added = world.AddAware(std::move(object), cx + dx, cy + dy);
+        if (placed % OverlayEvery == 0) AddOverlays(added, placed / OverlayEvery);
         ++placed;
       }
+    }
+  }
+
+  // Speech, hits, a spell or an emote, in turn.
+  void AddOverlays(ZO_Object& object, int32_t n) {
+    switch (n % 4) {
+      case 0:
+        object.Say("Fresh bread, two coins a loaf!", n % 8 == 0 ? 1 : 0, 0, client->Game->Fonts());
+        break;
+      case 1:
+        object.TakeDamage(12, 9);
+        object.TakeDamage(0, 9);
+        object.TakeDamage(-7, 10);
+        break;
+      case 2:
+        (void)object.ShowSpellEffect(15 + n % 10, false);
+        break;
+      default:
+        object.ShowEmote(n % 11);
+        break;
     }
   }
 
@@ -119,8 +144,10 @@ void BM_PlainFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFrameCopy);
 
+// Argument: every how many objects one carries an overlay; 2 is a busy street, 1 the worst.
 void BM_BusyGameFrame(benchmark::State& state) {
   BusyTown town;
+  town.OverlayEvery = static_cast<int32_t>(state.range(0));
   if (!town.Start()) {
     state.SkipWithError("the town could not be set up");
     return;
@@ -130,6 +157,6 @@ void BM_BusyGameFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(town.client->Screen->Surface->Pixels.data());
   }
 }
-BENCHMARK(BM_BusyGameFrame);
+BENCHMARK(BM_BusyGameFrame)->Arg(2)->Arg(1);
 
 }  // namespace

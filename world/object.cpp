@@ -24,7 +24,7 @@ ZO_Map_Tile* ZO_Object::Tile() const {
 }
 
 void ZO_Object::Say(const std::string& text, int32_t kind, uint32_t frame_counter,
-                    const TFontGlyphs* fonts) {
+                    TFontGlyphs* fonts) {
   Bubble.emplace(text, kind, frame_counter, fonts);
 }
 

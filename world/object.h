@@ -69,7 +69,7 @@ class ZO_Object {
 
   // Replaces the speech bubble; longer texts stay longer. Without fonts the text is kept but
   // nothing can be drawn.
-  void Say(const std::string& text, int32_t kind, uint32_t frame_counter, const TFontGlyphs* fonts);
+  void Say(const std::string& text, int32_t kind, uint32_t frame_counter, TFontGlyphs* fonts);
   // Replaces the running effect; an effect without frames runs for no time. The sound the
   // effect starts is for the caller to play. A number outside the effect table changes
   // nothing.

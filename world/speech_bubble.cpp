@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/frame_buffer.h"
 #include "library/text.h"
 
 namespace {
@@ -126,7 +127,7 @@ uint32_t BubbleLifetime(size_t lines) {
 }
 
 ZO_SpeechBubble::ZO_SpeechBubble(std::string text, int32_t kind, uint32_t created_at,
-                                 const TFontGlyphs* fonts)
+                                 TFontGlyphs* fonts)
     : Text(std::move(text)), Kind(kind), CreatedAt(created_at) {
   const CharWidths widths = BubbleCharWidths(fonts);
   Lines = WrapBubbleText(Text, widths);
@@ -143,17 +144,35 @@ ZO_SpeechBubble::ZO_SpeechBubble(std::string text, int32_t kind, uint32_t create
   Image->NewImage(static_cast<int16_t>(w), static_cast<int16_t>(h + kTailRows));
   Image->SetColourKey(kKeyColour);
   PaintBox(*Image, w, h, kind == 1 ? kPartyFill : kNormalFill);
+  // Over an opaque box the text looks the same drawn once into the picture as drawn every
+  // frame; party talk's box is translucent and its text is not, so that text is drawn apart.
+  if (kind != 1) {
+    TCanvasPort canvas(0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h + kTailRows), nullptr);
+    std::vector<uint8_t>& pixels = canvas.Surface->Pixels;
+    const size_t bytes = static_cast<size_t>(Image->Width) * static_cast<size_t>(Image->Height) * 3;
+    if (pixels.size() == bytes) {
+      std::copy(Image->Bitmap, Image->Bitmap + bytes, pixels.begin());
+      DrawLines(*fonts, &canvas, 0, 0);
+      std::copy(pixels.begin(), pixels.end(), Image->Bitmap);
+      TextInPicture = true;
+    }
+  }
+  Picture = TSpriteBitmap::FromSprite(*Image);
+}
+
+void ZO_SpeechBubble::DrawLines(TFontGlyphs& fonts, TCanvasPort* port, int32_t x, int32_t y) const {
+  const int32_t d = Lines.size() > 1 ? 1 : 0;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    DrawText(fonts, port, x + 7 + d, y + static_cast<int32_t>(i) * LineHeight + 4 + d, kBubbleFont,
+             Lines[i], 0, 0);
+  }
 }
 
 void ZO_SpeechBubble::Draw(TCanvasPort* port, TFontGlyphs* fonts, int32_t x, int32_t y) {
-  if (!Image || port == nullptr || fonts == nullptr) return;
-  Image->Port = port;
-  Image->HasPort = true;
-  Image->Translucency = Kind == 1 ? kPartyTranslucency : 0;
-  Image->Draw(x, y);
-  const int32_t d = Lines.size() > 1 ? 1 : 0;
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    DrawText(*fonts, port, x + 7 + d, y + static_cast<int32_t>(i) * LineHeight + 4 + d, kBubbleFont,
-             Lines[i], 0, 0);
-  }
+  if (!Picture || port == nullptr || fonts == nullptr) return;
+  TSprite box(port);
+  box.SetBitmap(Picture.get(), false);
+  box.Translucency = Kind == 1 ? kPartyTranslucency : 0;
+  box.Draw(x, y);
+  if (!TextInPicture) DrawLines(*fonts, port, x, y);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/sprite.h"
+#include "library/sprite_bitmap.h"
 
 class TCanvasPort;
 class TFontGlyphs;
@@ -31,7 +32,7 @@ uint32_t BubbleLifetime(size_t lines);
 struct ZO_SpeechBubble {
   // Wraps the text and paints the box. Without fonts (nothing to draw with) the text stays
   // one line.
-  ZO_SpeechBubble(std::string text, int32_t kind, uint32_t created_at, const TFontGlyphs* fonts);
+  ZO_SpeechBubble(std::string text, int32_t kind, uint32_t created_at, TFontGlyphs* fonts);
 
   // The box with its text at (x, y); kind 1 (party talk) is drawn translucent.
   void Draw(TCanvasPort* port, TFontGlyphs* fonts, int32_t x, int32_t y);
@@ -45,4 +46,11 @@ struct ZO_SpeechBubble {
   uint32_t CreatedAt = 0;
   uint32_t Lifetime = 150;  // passes
   std::unique_ptr<TSprite> Image;
+  // The box as a picture of Image's pixels, whose runs of visible pixels are kept between draws.
+  std::unique_ptr<TSpriteBitmap> Picture;
+  // The lines are part of the picture (all but party talk).
+  bool TextInPicture = false;
+
+ private:
+  void DrawLines(TFontGlyphs& fonts, TCanvasPort* port, int32_t x, int32_t y) const;
 };
