@@ -51,6 +51,12 @@ std::optional<ReputationRating> ReadReputationRating(TBitStream& p) {
   return IfComplete(p, std::move(rating));
 }
 
+std::optional<std::pair<uint8_t, uint32_t>> ReadListFetch(TBitStream& p) {
+  const auto list = static_cast<uint8_t>(p.ReadBits(kListBits));
+  const uint32_t stamp = p.ReadBits(32);
+  return IfComplete(p, std::pair{list, stamp});
+}
+
 std::optional<HotkeyChange> ReadHotkeyChange(TBitStream& p) {
   HotkeyChange change;
   change.Slot = static_cast<uint8_t>(p.ReadBits(kHotkeySlotBits));
@@ -82,6 +88,14 @@ std::unique_ptr<TBitStream> ListChangePayload(const ListChange& change) {
   p->WriteBits(change.Stamp, 32);
   p->WriteBool(change.Add);
   return WithName(std::move(p), change.Name);
+}
+
+std::unique_ptr<TBitStream> ListFetchPayload(uint8_t list, uint32_t stamp) {
+  if (!FitsBits(list, kListBits)) return nullptr;
+  auto p = NewPayload();
+  p->WriteBits(list, kListBits);
+  p->WriteBits(stamp, 32);
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ReputationRatingPayload(const ReputationRating& rating) {

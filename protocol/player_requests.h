@@ -2,13 +2,14 @@
 
 // What the player asks about another player from its menu: the character information (client
 // kind 29), a party request (36), a trade request (27) and adding the name to the friend or
-// ignore list (23), rating the player's reputation (73); and setting a hotkey slot (57). Readers
-// are pure: none when the payload ends early.
+// ignore list (23), asking for one of those lists (22), rating the player's reputation (73); and
+// setting a hotkey slot (57). Readers are pure: none when the payload ends early.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "library/bit_stream.h"
 
@@ -40,6 +41,8 @@ std::optional<PartyRequest> ReadPartyRequest(TBitStream& payload);
 // The two leading bits of a trade request; the name follows when they are 0.
 std::optional<std::string> ReadTradeRequestName(TBitStream& payload);
 std::optional<ListChange> ReadListChange(TBitStream& payload);
+// Client kind 22: the list (0 friends, 1 ignored) and the stamp of the kept copy (0: none).
+std::optional<std::pair<uint8_t, uint32_t>> ReadListFetch(TBitStream& payload);
 std::optional<ReputationRating> ReadReputationRating(TBitStream& payload);
 std::optional<HotkeyChange> ReadHotkeyChange(TBitStream& payload);
 
@@ -48,5 +51,6 @@ std::unique_ptr<TBitStream> CharacterInfoRequestPayload(const std::string& name)
 std::unique_ptr<TBitStream> PartyRequestPayload(const PartyRequest& request);
 std::unique_ptr<TBitStream> TradeRequestPayload(const std::string& name);
 std::unique_ptr<TBitStream> ListChangePayload(const ListChange& change);
+std::unique_ptr<TBitStream> ListFetchPayload(uint8_t list, uint32_t stamp);
 std::unique_ptr<TBitStream> ReputationRatingPayload(const ReputationRating& rating);
 std::unique_ptr<TBitStream> HotkeyChangePayload(const HotkeyChange& change);

@@ -7,6 +7,7 @@
 #include "game/view/player_menu.h"
 #include "library/frame_buffer.h"
 #include "protocol/kinds.h"
+#include "protocol/player_requests.h"
 #include "protocol/server_connection.h"
 #include "ui/button.h"
 #include "ui/labels.h"
@@ -86,9 +87,16 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
       });
   ZO_Control* mail = MakeButton(2, 69, {0, 0, 17, 16}, {0, 16, 17, 32}, 575, 310,
                                 empty_request(client_kind::kMailList));
-  // The friend and ignore lists open from these once the lists are kept.
-  ZO_Control* friends = MakeButton(2, 28, {4, 260, 18, 274}, {4, 276, 18, 290}, 596, 312, {});
-  ZO_Control* ignored = MakeButton(2, 28, {20, 260, 34, 274}, {20, 276, 34, 290}, 612, 312, {});
+  // Without a kept copy of a list its stamp is 0, and the server sends the whole list.
+  auto fetch_list = [&connection](uint8_t list) {
+    return [&connection, list](ZO_Button*) {
+      connection.SendMessage(client_kind::kFetchList, ListFetchPayload(list, 0));
+    };
+  };
+  ZO_Control* friends =
+      MakeButton(2, 28, {4, 260, 18, 274}, {4, 276, 18, 290}, 596, 312, fetch_list(0));
+  ZO_Control* ignored =
+      MakeButton(2, 28, {20, 260, 34, 274}, {20, 276, 34, 290}, 612, 312, fetch_list(1));
   for (ZO_Control* control : {top_right, top_left, log_out, mail, friends, ignored}) {
     control->SetParent(root);
   }

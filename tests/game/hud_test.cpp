@@ -11,6 +11,7 @@
 #include "platform/headless/headless_platform.h"
 #include "protocol/object_messages.h"
 #include "protocol/player_requests.h"
+#include "protocol/skill_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
 #include "tests/game/in_world_fixture.h"
@@ -135,6 +136,13 @@ TEST_F(HudTest, EachPageButtonShowsItsPageOrSendsItsRequest) {
     EXPECT_EQ(sent, c.Kind >= 0 ? 1u : 0u) << c.Button;
     if (c.Golden != nullptr) EXPECT_EQ(LowerPart(c.Golden), "") << c.Button;
   }
+  // The friend and ignore list buttons ask for their lists.
+  Click(596 + 7, 312 + 7);
+  Click(612 + 7, 312 + 7);
+  const auto fetches = Requests(client_kind::kFetchList, ReadListFetch);
+  ASSERT_EQ(fetches.size(), 2u);
+  EXPECT_EQ(fetches[0].first, 0);
+  EXPECT_EQ(fetches[1].first, 1);
   ClickCentre(Hud().PageButtons[10]);
   ASSERT_EQ(window->opened_urls.size(), 1u);
   EXPECT_EQ(window->opened_urls[0].rfind("https://", 0), 0u);
@@ -403,6 +411,49 @@ TEST_F(HudTest, TheLogOutButtonReturnsToTheStartScreen) {
   Click(591 + 16, 11 + 10);
   EXPECT_FALSE(client->View->Visible());
   EXPECT_FALSE(State().InGame);
+}
+
+}  // namespace
+
+namespace {
+
+class SkillRepliesTest : public HudTest {};
+
+TEST_F(SkillRepliesTest, LearningForgettingAndResettingChangeTheSpellBar) {
+  auto& spells = State().Player.Spells;
+  auto& icons = Hud().Spells.Spells;
+  // Poison Dart (SpellId 4, spell 5) into slot 3 for 100 gold.
+  Send(server_kind::kLearnSkillResult, SkillLearntPayload({0, 4, 3, 100}));
+  ASSERT_TRUE(PassUntil([&] { return spells[3] == 5; }));
+  ASSERT_NE(icons[3], nullptr);
+  EXPECT_EQ(icons[3]->Spell, 5);
+  EXPECT_EQ(State().Player.Items[0].Amount, 1150u);
+  EXPECT_EQ(NoticeTitle(), "Skill learned");
+  CloseNotice();
+
+  // A taken slot or a spell past the table contradicts the bar: nothing changes.
+  Send(server_kind::kLearnSkillResult, SkillLearntPayload({0, 4, 0, 100}));
+  Send(server_kind::kLearnSkillResult, SkillLearntPayload({0, 30, 4, 100}));
+  Send(server_kind::kLearnSkillResult, SkillLearntPayload({2, 4, 5, 100}));
+  ASSERT_TRUE(PassUntil([&] { return OpenNotice() != nullptr; }));
+  EXPECT_EQ(NoticeText(), "You don't have the required stats for this\nskill.");
+  CloseNotice();
+  EXPECT_EQ(spells[0], 3);
+  EXPECT_EQ(spells[4], -1);
+  EXPECT_EQ(State().Player.Items[0].Amount, 1150u);
+
+  // Self Heal (SpellId 2) leaves slot 0.
+  Send(server_kind::kForgetSkillResult, SkillForgottenPayload({0, 2}));
+  ASSERT_TRUE(PassUntil([&] { return spells[0] == -1; }));
+  EXPECT_EQ(icons[0], nullptr);
+  EXPECT_EQ(NoticeText(), "You forgot Self Heal.");
+  CloseNotice();
+
+  // A level 1 character reset: no spells, no stats, three points.
+  Send(server_kind::kResetCharacterResult, ResetResultPayload(0));
+  ASSERT_TRUE(PassUntil([&] { return State().Player.StatPoints == 3; }));
+  EXPECT_EQ(std::count(icons.begin(), icons.end(), nullptr), 16);
+  EXPECT_EQ(State().Player.BaseStats, (std::array<uint8_t, 6>{}));
 }
 
 }  // namespace
