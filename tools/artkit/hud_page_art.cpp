@@ -15,6 +15,8 @@ constexpr int32_t kPageWidth = 488, kPageHeight = 150;
 TArtCanvas Page(uint32_t seed) {
   TArtCanvas c(kPageWidth, kPageHeight, kUiPanel);
   WindowFace(c, 0, 0, kPageWidth, kPageHeight, 0, seed);
+  // The information bar writes black text at the screen's (100, 455), over every page.
+  ParchmentInset(c, 1, 122, 466, 146, seed + 11);
   return c;
 }
 
