@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/key_bindings_file.h"
 #include "app/machine_identity.h"
 #include "audio/sound_system.h"
 #include "data/item_table.h"
@@ -19,6 +20,7 @@
 #include "protocol/kinds.h"
 #include "protocol/server_connection.h"
 #include "ui/dialogs.h"
+#include "ui/overlays.h"
 #include "ui/toolkit.h"
 #include "world/character_renderer.h"
 #include "world/picture_tables.h"
@@ -74,7 +76,32 @@ bool Client::OpenWindow() {
   options.height = kScreenHeight;
   options.border = BorderFor(Config);
   options.stay_on_top = Config.StayOnTop;
-  return Platform.window->Open(options);
+  if (!Platform.window->Open(options)) return false;
+  ApplyResizingMethod();
+  return true;
+}
+
+void Client::ApplyResizingMethod() {
+  Platform.window->SetScaling(Config.ResizingMethod == kResizeInteger
+                                  ? platform::Scaling::kWholeFactor
+                                  : platform::Scaling::kStretch);
+  if (Screen) {
+    TDrawingInterface& surface = *Screen->Surface;
+    surface.SetOutputSize(surface.OutWidth, surface.OutHeight,
+                          Config.ResizingMethod == kResizeHighQuality);
+  }
+  RequestRedraw();
+}
+
+void Client::CycleResizingMethod() {
+  Config.ResizingMethod = (Config.ResizingMethod + 1) % kResizingMethods;
+  ApplyResizingMethod();
+  if (!Interface) return;
+  static const char* const kNames[kResizingMethods] = {
+      "[Information] Scaling: stretched", "[Information] Scaling: stretched and smoothed",
+      "[Information] Scaling: whole multiples, sharp pixels"};
+  ZO_ToolkitScope scope(*Interface);
+  ShowInformation(kNames[Config.ResizingMethod]);
 }
 
 void Client::SetFullscreen(bool on) {
@@ -114,6 +141,8 @@ bool Client::Startup() {
     if (setting_lines != 10 && !WriteConfig(config_path, Config)) {
       LogWarning("config", "cannot write " + config_path);
     }
+
+    Platform.window->SetKeyBindings(LoadKeyBindings(InFolder(Folders.UserFolder, "\\keys.ini")));
 
     try {
       if (!OpenWindow()) throw std::runtime_error("window");
@@ -344,7 +373,8 @@ void Client::OnResize(int client_width, int client_height) {
   // Before the loop runs the window keeps the native output size.
   if (!LoopStarted || !Screen) return;
   Screen->Surface->SetOutputSize(static_cast<int16_t>(client_width),
-                                 static_cast<int16_t>(client_height), Config.ResizingMethod == 1);
+                                 static_cast<int16_t>(client_height),
+                                 Config.ResizingMethod == kResizeHighQuality);
 }
 
 void Client::Receive() {

@@ -70,6 +70,7 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
 
   // Pass stages owned by the shell.
   void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
+  void CycleResizingMethod() override;
   void DrawFrame() override;
   // Input and updates for the interface toolkit's controls.
   void RouteKeyEvent(const KeyEvent& event) override;
@@ -131,6 +132,8 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
 
  private:
   bool OpenWindow();
+  // Hands the resizing method to the window and the frame buffer.
+  void ApplyResizingMethod();
   void OpenChatLog();
   void BuildInterface();
   void StoreIdentity(uint32_t identity);

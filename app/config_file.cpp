@@ -39,8 +39,9 @@ void Apply(const std::string& key, const std::string& value, Settings& s) {
     if (value == "nofullscreen") s.ScreenMode = 1;
     if (value == "window") s.ScreenMode = 2;
   } else if (key == "resizingmethod") {
-    if (value == "normal") s.ResizingMethod = 0;
-    if (value == "highquality") s.ResizingMethod = 1;
+    if (value == "normal") s.ResizingMethod = kResizeNormal;
+    if (value == "highquality") s.ResizingMethod = kResizeHighQuality;
+    if (value == "integer") s.ResizingMethod = kResizeInteger;
   } else if (key == "sizeable") {
     OnOff(value, s.Sizeable, "true", "false");
   } else if (key == "chatlog") {
@@ -145,7 +146,9 @@ std::string ConfigText(const Settings& s) {
   line(
       "; highquality= will result in a much smoother image, but takes much more CPU time. Do not "
       "use this on a slow machine.");
-  line(s.ResizingMethod == 1 ? "ResizingMethod=highquality" : "ResizingMethod=normal");
+  line(s.ResizingMethod == kResizeHighQuality ? "ResizingMethod=highquality"
+       : s.ResizingMethod == kResizeInteger   ? "ResizingMethod=integer"
+                                              : "ResizingMethod=normal");
   line("");
   line("; Stay on top");
   line("; on= no other windows can overlap the ZO window");

@@ -8,6 +8,7 @@ namespace {
 constexpr int kHeldKeys[] = {37, 38, 39, 40, 17};  // arrows, then Ctrl
 constexpr int kKeyEnter = 13;
 constexpr int kKeyAlt = 18;
+constexpr int kKeyScaling = 123;  // F12
 constexpr uint64_t kMaxTimeWithoutDraw = 1000;
 constexpr int32_t kPurgeEvery = 512;
 
@@ -46,6 +47,7 @@ void MainLoop::RouteKeys() {
     if (e.Key == kKeyEnter && e.Kind == kKeyPressed && input_.IsKeyDown(kKeyAlt)) {
       stages_.ToggleFullscreen();
     }
+    if (e.Key == kKeyScaling && e.Kind == kKeyPressed) stages_.CycleResizingMethod();
   }
   input_.KeyQueue.Clear();
 }

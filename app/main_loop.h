@@ -19,6 +19,8 @@ class PassStages {
   // The queued mouse events, in order, to the active controls and then the game screen.
   virtual void RouteMouseEvents(const EventQueue<MouseEvent>& /*queue*/) {}
   virtual void ToggleFullscreen() {}
+  // The scaling key: the next resizing method, for this run.
+  virtual void CycleResizingMethod() {}
   // Polls the server connection and cuts whole frames.
   virtual void Receive() {}
   // Offers every received message to the controls, then dispatches it; frees the batch.

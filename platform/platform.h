@@ -13,6 +13,8 @@
 
 #include "library/frame_presenter.h"
 #include "platform/audio.h"
+#include "platform/key_bindings.h"
+#include "platform/presentation.h"
 
 namespace platform {
 
@@ -69,6 +71,11 @@ class Window : public FramePresenter {
   virtual bool SetFullscreen(bool on) = 0;
   virtual bool IsActive() = 0;
   virtual void ClientSize(int& width, int& height) = 0;
+  // How the picture fills a client area of another size, in a window and full screen alike
+  // for kWholeFactor (whose filter is always nearest).
+  virtual void SetScaling(Scaling scaling) = 0;
+  // The keys that do the work of other keys from now on.
+  virtual void SetKeyBindings(const KeyBindings& bindings) = 0;
 
   // Shows a picture of width x height pixels (3 bytes each: blue, green, red; rows bottom-up,
   // no padding), stretched to the client area when out_width x out_height differs from it.

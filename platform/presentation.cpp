@@ -27,6 +27,22 @@ Rect PictureRect(int client_w, int client_h, int out_w, int out_h, int native_w,
   return r;
 }
 
+int WholeScaleFactor(int client_w, int client_h, int native_w, int native_h) {
+  if (native_w <= 0 || native_h <= 0) return 1;
+  return std::max(1, std::min(client_w / native_w, client_h / native_h));
+}
+
+Rect WholeScaledRect(int client_w, int client_h, int native_w, int native_h) {
+  const int factor = WholeScaleFactor(client_w, client_h, native_w, native_h);
+  Rect r;
+  // The factor is at most client / native, so the products stay within the client size.
+  r.w = std::max(native_w, 1) * factor;
+  r.h = std::max(native_h, 1) * factor;
+  r.x = std::max(0, (client_w - r.w) / 2);
+  r.y = std::max(0, (client_h - r.h) / 2);
+  return r;
+}
+
 void MapToPicture(const Rect& picture, int native_w, int native_h, int x, int y, int& out_x,
                   int& out_y) {
   int w = picture.w > 0 ? picture.w : 1;

@@ -50,6 +50,18 @@ void HeadlessWindow::ShowMessageBox(MessageIcon icon, const std::string& title,
   message_boxes.push_back({icon, title, text});
 }
 
+void HeadlessWindow::InjectKey(int code, bool down) {
+  const int vk = bindings.Translate(code);
+  if (vk == 0) return;
+  Inject([vk, down](WindowEventSink& sink) {
+    if (down) {
+      sink.OnKeyDown(vk);
+    } else {
+      sink.OnKeyUp(vk);
+    }
+  });
+}
+
 void HeadlessWindow::Resize(int width, int height) {
   client_width = width;
   client_height = height;

@@ -42,6 +42,8 @@ class HeadlessWindow : public Window {
   bool SetFullscreen(bool on) override;
   bool IsActive() override { return active; }
   void ClientSize(int& width, int& height) override;
+  void SetScaling(Scaling scaling) override { this->scaling = scaling; }
+  void SetKeyBindings(const KeyBindings& bindings) override { this->bindings = bindings; }
   bool Present(const uint8_t* pixels, int width, int height, int out_width, int out_height,
                bool smooth) override;
   void ProcessEvents(WindowEventSink& sink) override;
@@ -54,6 +56,8 @@ class HeadlessWindow : public Window {
   void InjectText(const std::string& cp1252, int vk = 0) {
     Inject([cp1252, vk](WindowEventSink& sink) { sink.OnText(cp1252, vk); });
   }
+  // Queues a key going down or up as the keyboard's key `code` would, through the bindings.
+  void InjectKey(int code, bool down);
   // Changes the client size and queues the resize notice, as a user dragging the border.
   void Resize(int width, int height);
 
@@ -61,6 +65,8 @@ class HeadlessWindow : public Window {
   WindowOptions options;
   WindowBorder border = WindowBorder::kNone;
   bool fullscreen = false;
+  Scaling scaling = Scaling::kStretch;
+  KeyBindings bindings;
   bool refuse_fullscreen = false;
   bool active = true;
   bool fail_present = false;

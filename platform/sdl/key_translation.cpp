@@ -108,11 +108,12 @@ bool SdlKeyboardTranslator::Translate(const SDL_Event& event, WindowEventSink& s
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const int vk = TranslateSdlKey(event.key.keysym.sym);
+      const int own = TranslateSdlKey(event.key.keysym.sym);
       // A key without a code is dropped, but the text it types still arrives, uncredited.
-      if (vk == 0) return true;
+      if (own == 0) return true;
+      const int vk = bindings_.Translate(own);
       if (event.type == SDL_KEYDOWN) {
-        last_pressed_vk_ = vk;
+        last_pressed_vk_ = own;
         sink.OnKeyDown(vk);
       } else {
         sink.OnKeyUp(vk);

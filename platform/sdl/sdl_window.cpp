@@ -69,6 +69,9 @@ bool SdlWindow::EnsureTexture(int width, int height) {
 Rect SdlWindow::CurrentPicture() const {
   int cw = 0, ch = 0;
   if (window_) SDL_GetWindowSize(window_, &cw, &ch);
+  if (scaling_ == Scaling::kWholeFactor) {
+    return WholeScaledRect(cw, ch, native_width_, native_height_);
+  }
   return PictureRect(cw, ch, out_width_, out_height_, native_width_, native_height_, fullscreen_);
 }
 
@@ -93,8 +96,9 @@ bool SdlWindow::Present(const uint8_t* pixels, int width, int height, int out_wi
   SDL_UnlockTexture(texture_);
 
   Rect r = CurrentPicture();
-  bool native = !fullscreen_ && out_width == width && out_height == height;
-  SDL_SetTextureScaleMode(texture_, native || !smooth ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const bool native = !fullscreen_ && out_width == width && out_height == height;
+  const bool nearest = native || !smooth || scaling_ == Scaling::kWholeFactor;
+  SDL_SetTextureScaleMode(texture_, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (SDL_RenderClear(renderer_) != 0) return false;
   SDL_Rect dest{r.x, r.y, r.w, r.h};

@@ -18,6 +18,8 @@ class SdlWindow : public Window {
   bool SetFullscreen(bool on) override;
   bool IsActive() override;
   void ClientSize(int& width, int& height) override;
+  void SetScaling(Scaling scaling) override { scaling_ = scaling; }
+  void SetKeyBindings(const KeyBindings& bindings) override { keyboard_.SetBindings(bindings); }
   bool Present(const uint8_t* pixels, int width, int height, int out_width, int out_height,
                bool smooth) override;
   void ProcessEvents(WindowEventSink& sink) override;
@@ -36,6 +38,7 @@ class SdlWindow : public Window {
   int texture_width_ = 0;
   int texture_height_ = 0;
   bool fullscreen_ = false;
+  Scaling scaling_ = Scaling::kStretch;
   bool focused_ = true;
   // Shape of the latest presented picture, for mapping the mouse back into it.
   int native_width_ = 640;

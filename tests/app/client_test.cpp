@@ -7,6 +7,7 @@
 #include "library/archive_writer.h"
 #include "library/bit_stream.h"
 #include "library/frame_buffer.h"
+#include "library/log.h"
 #include "library/text.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/temp_folder.h"
@@ -203,6 +204,96 @@ TEST_F(ClientTest, RunsUntilClosedAndPresentsFrames) {
   window->Inject([](platform::WindowEventSink& s) { s.OnClose(); });
   int passes = 0;
   while (client->Loop->RunPass()) ASSERT_LT(++passes, 10);
+}
+
+// "ResizingMethod=integer" asks the window for whole-factor scaling; F12 cycles the three
+// methods for this run, the window and the frame buffer's filter following, while config.ini
+// stays as it was read. Alt+Enter still only toggles full screen.
+TEST_F(ClientTest, ScalingKeyCyclesTheResizingMethods) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  Settings s;
+  s.ScreenMode = 2;
+  s.ResizingMethod = kResizeInteger;
+  dir.Write("config.ini", ConfigText(s));
+  auto client = MakeClient();
+  ASSERT_TRUE(client->Startup());
+  EXPECT_EQ(window->scaling, platform::Scaling::kWholeFactor);
+  client->Loop->Start();
+  client->LoopStarted = true;
+  window->Resize(1920, 1080);
+  client->Loop->RunPass();
+
+  struct Step {
+    int method;
+    platform::Scaling scaling;
+    bool smooth;
+  };
+  const Step steps[] = {
+      {kResizeNormal, platform::Scaling::kStretch, false},
+      {kResizeHighQuality, platform::Scaling::kStretch, true},
+      {kResizeInteger, platform::Scaling::kWholeFactor, false},
+  };
+  for (const Step& step : steps) {
+    window->Inject([](platform::WindowEventSink& sink) {
+      sink.OnKeyDown(123);
+      sink.OnKeyUp(123);
+    });
+    for (int i = 0; i < 6; ++i) client->Loop->RunPass();  // captured, routed, drawn
+    EXPECT_EQ(client->Config.ResizingMethod, step.method);
+    EXPECT_EQ(window->scaling, step.scaling) << step.method;
+    EXPECT_EQ(window->last_smooth, step.smooth) << step.method;
+    EXPECT_EQ(window->last_out_width, 1920) << step.method;
+  }
+  window->Inject([](platform::WindowEventSink& sink) {
+    sink.OnKeyDown(18);
+    sink.OnKeyDown(13);
+  });
+  for (int i = 0; i < 3; ++i) client->Loop->RunPass();
+  EXPECT_TRUE(client->IsFullscreen);
+  EXPECT_EQ(client->Config.ResizingMethod, kResizeInteger);
+  EXPECT_EQ(dir.Read("config.ini"), ConfigText(s));
+}
+
+// keys.ini beside config.ini: a rebound arrow reaches the game as the arrow; a missing file is
+// written as the commented template; a damaged one gives the default keys and one log line.
+TEST_F(ClientTest, KeyBindingsComeFromKeysIni) {
+  WriteGlyphArchive(dir.path + "/gfx.dat");
+  std::vector<std::string> warnings;
+  LogSink previous = SetLogSink([&](LogLevel level, std::string_view category, std::string_view t) {
+    if (level == LogLevel::kWarning && category == "keys") warnings.emplace_back(t);
+  });
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;
+    int delivered;  // what the W key reaches the game as
+    size_t warnings;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, 'W', 0},
+      {"Up on W", "; walking with W\r\nUp=W\r\n", 38, 0},
+      {"damaged", "Up=W\nUp=Q\n", 'W', 1},
+      {"garbage", std::string("\x7f\x45LF\x02\x01\x01\0\0", 10), 'W', 1},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    std::remove((dir.path + "/keys.ini").c_str());
+    if (c.file) dir.Write("keys.ini", *c.file);
+    auto client = MakeClient();
+    ASSERT_TRUE(client->Startup()) << c.what;
+    EXPECT_EQ(warnings.size(), c.warnings) << c.what;
+    if (!c.file) {
+      EXPECT_EQ(dir.Read("keys.ini"), platform::KeyBindingsTemplate());
+    } else {
+      EXPECT_EQ(dir.Read("keys.ini"), *c.file) << c.what;  // never rewritten
+    }
+    client->Loop->Start();
+    window->InjectKey('W', true);
+    client->Loop->RunPass();
+    ASSERT_EQ(client->Input.KeyQueue.Count, 1) << c.what;
+    EXPECT_EQ(client->Input.KeyQueue.Events[0].Key, c.delivered) << c.what;
+    EXPECT_TRUE(client->Input.IsKeyDown(c.delivered)) << c.what;
+  }
+  SetLogSink(std::move(previous));
 }
 
 TEST_F(ClientTest, KeyAndMouseEventsReachTheQueues) {

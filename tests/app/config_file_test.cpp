@@ -117,6 +117,25 @@ TEST(ConfigFileTest, WrittenTextIsTheCommentedListingAndReadsBackAsTenLines) {
   EXPECT_EQ(ConfigText(back), ConfigText(changed));
 }
 
+// Integer scaling is a third resizing method: it reads in any case, is written as "integer",
+// and the file around it stays the same listing, line for line.
+TEST(ConfigFileTest, IntegerScalingReadsAndWritesWithTheListingUnchanged) {
+  Settings s;
+  ASSERT_EQ(ParseConfig(Crlf({"ResizingMethod=Integer"}), s), 1);
+  EXPECT_EQ(s.ResizingMethod, kResizeInteger);
+  const std::string integer = ConfigText(s);
+  Settings back;
+  EXPECT_EQ(ParseConfig(integer, back), 10);
+  EXPECT_EQ(back.ResizingMethod, kResizeInteger);
+
+  s.ResizingMethod = kResizeHighQuality;
+  std::string high = ConfigText(s);
+  const std::string from = "\r\nResizingMethod=highquality\r\n";
+  const size_t at = high.find(from);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(high.replace(at, from.size(), "\r\nResizingMethod=integer\r\n"), integer);
+}
+
 TEST(ConfigFileTest, WriteKeepsABackupAndReplacesTheFile) {
   TempFolder dir;
   std::string path = dir.path + "/config.ini";

@@ -34,6 +34,8 @@ class FakeWindow : public platform::Window {
          height, out_width, out_height, smooth});
     return true;
   }
+  void SetScaling(platform::Scaling) override {}
+  void SetKeyBindings(const platform::KeyBindings&) override {}
   void ProcessEvents(platform::WindowEventSink&) override {}
   void ShowMessageBox(platform::MessageIcon icon, const std::string& title,
                       const std::string& text) override {

@@ -89,6 +89,31 @@ TEST(KeyTranslationTest, TextIsItsOwnEventCreditedToTheKeyThatTypedIt) {
   for (const Case& c : cases) EXPECT_EQ(TranslateAll(c.events), c.want) << c.what;
 }
 
+// W bound to the Up arrow walks as Up, while its letter still types (credited to W itself).
+TEST(KeyTranslationTest, ABoundKeyDeliversItsGameKey) {
+  KeyBindings bindings;
+  bindings.Bind(38, 'W');
+  SdlKeyboardTranslator translator;
+  translator.SetBindings(bindings);
+  RecordingSink sink;
+  for (const SDL_Event& e : {Key(SDL_KEYDOWN, SDLK_w), Text("w"), Key(SDL_KEYUP, SDLK_w),
+                             Key(SDL_KEYDOWN, SDLK_UP), Key(SDL_KEYDOWN, SDLK_s)}) {
+    translator.Translate(e, sink);
+  }
+  EXPECT_EQ(sink.got,
+            (std::vector<std::string>{"down 38", "text w 87", "up 38", "down 38", "down 83"}));
+}
+
+// keys.ini can name every key that reaches the client.
+TEST(KeyTranslationTest, EveryTranslatedKeyHasABindingName) {
+  for (int32_t base : {0, static_cast<int32_t>(SDLK_SCANCODE_MASK)}) {
+    for (int32_t k = 0; k < 512; ++k) {
+      const int vk = TranslateSdlKey(base | k);
+      if (vk != 0) EXPECT_FALSE(KeyName(vk).empty()) << (base | k);
+    }
+  }
+}
+
 TEST(KeyTranslationTest, TextFillingSdlsWholeBufferIsReadWithinIt) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
