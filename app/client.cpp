@@ -4,6 +4,9 @@
 
 #include "app/key_bindings_file.h"
 #include "app/machine_identity.h"
+#include "app/pass_clock.h"
+#include "app/session_recorder.h"
+#include "app/session_replay.h"
 #include "audio/sound_system.h"
 #include "data/item_table.h"
 #include "game/dispatch/dispatcher.h"
@@ -48,6 +51,7 @@ Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress
   };
   ServerConnection = std::make_unique<TServerConnection>(std::move(hooks));
   ServerConnection->GamePort = Server.Port;
+  RandomSeed = static_cast<uint32_t>(std::time(nullptr));
 }
 
 Client::~Client() {
@@ -152,7 +156,7 @@ bool Client::Startup() {
       return false;
     }
 
-    Random.seed(static_cast<unsigned>(std::time(nullptr)));
+    Random.seed(RandomSeed);
 
     try {
       Screen =
@@ -294,6 +298,15 @@ void Client::Run() {
   ChatLogStream.reset();
 }
 
+bool Client::DecideDraw(bool decided) {
+  if (Replayer) return Replayer->Draws(Loop->State.FrameCounter);
+  if (Recorder && decided) {
+    Recorder->Add({.Event = SessionEvent::kDraw, .Pass = Loop->State.FrameCounter});
+    Recorder->Flush();
+  }
+  return decided;
+}
+
 void Client::DrawFrame() {
   Screen->Surface->Clear();
   if (View && View->Visible()) {
@@ -335,13 +348,21 @@ void Client::PurgeImages() {
   if (Graphics) Graphics->PurgeUnused(static_cast<uint32_t>(Platform.clock->NowMs()));
 }
 
+void Client::RecordInput(SessionRecord record) {
+  if (!Recorder) return;
+  record.Pass = Loop->State.FrameCounter;
+  Recorder->Add(std::move(record));
+}
+
 void Client::OnKeyDown(int vk) {
   if (vk < 0 || vk > 255) return;
+  RecordInput({.Event = SessionEvent::kKeyDown, .Code = static_cast<uint8_t>(vk)});
   Input.PushKeyEvent(vk, true);
 }
 
 void Client::OnKeyUp(int vk) {
   if (vk < 0 || vk > 255) return;
+  RecordInput({.Event = SessionEvent::kKeyUp, .Code = static_cast<uint8_t>(vk)});
   Input.PushKeyEvent(vk, false);
 }
 
@@ -349,19 +370,36 @@ static int16_t ButtonCode(platform::MouseButton b) {
   return b == platform::MouseButton::kLeft ? 1 : 2;
 }
 
+static SessionRecord MouseRecord(SessionEvent event, int16_t button, int x, int y) {
+  return {.Event = event,
+          .Code = static_cast<uint8_t>(button),
+          .X = static_cast<int16_t>(x),
+          .Y = static_cast<int16_t>(y)};
+}
+
 void Client::OnMouseDown(platform::MouseButton button, int x, int y) {
+  RecordInput(MouseRecord(SessionEvent::kMouseDown, ButtonCode(button), x, y));
   Input.PushMouseEvent(kMouseDown, x, y, ButtonCode(button));
 }
 
 void Client::OnMouseUp(platform::MouseButton button, int x, int y) {
+  RecordInput(MouseRecord(SessionEvent::kMouseUp, ButtonCode(button), x, y));
   Input.PushMouseEvent(kMouseUp, x, y, ButtonCode(button));
 }
 
 void Client::OnMouseMove(int x, int y) {
+  RecordInput(MouseRecord(SessionEvent::kMouseMove, 0, x, y));
   Input.PushMouseEvent(kMouseMove, x, y, 0);
 }
 
 void Client::OnText(const std::string& cp1252, int vk) {
+  // A text longer than a record holds is kept in pieces, in order.
+  for (size_t at = 0; Recorder && at < cp1252.size(); at += kMaxSessionText) {
+    const std::string piece = cp1252.substr(at, kMaxSessionText);
+    RecordInput({.Event = SessionEvent::kText,
+                 .Code = static_cast<uint8_t>(vk >= 0 && vk <= 255 ? vk : 0),
+                 .Bytes = {piece.begin(), piece.end()}});
+  }
   for (char c : cp1252) Input.PushTypedChar(static_cast<uint8_t>(c), vk);
 }
 
@@ -377,8 +415,36 @@ void Client::OnResize(int client_width, int client_height) {
                                  Config.ResizingMethod == kResizeHighQuality);
 }
 
+void Client::BeginPass(int32_t frame_counter) {
+  if (HeldClock) HeldClock->Hold();
+  if (Recorder) Recorder->BeginPass(frame_counter, Platform.clock->NowMs());
+  if (Replayer && !Replayer->BeginPass(frame_counter)) RequestQuit();
+}
+
 void Client::Receive() {
+  const int32_t pass = Loop->State.FrameCounter;
+  if (Replayer) {
+    Replayer->Receive(*ServerConnection, pass);
+    return;
+  }
+  const size_t before = ServerConnection->Incoming.size();
+  const uint32_t disconnects = ServerConnection->DisconnectCount;
   ServerConnection->Poll();
+  if (!Recorder) return;
+  if (ServerConnection->DisconnectCount != disconnects) {
+    // The stream ended or broke; whatever it held before that was dropped with it.
+    Recorder->Add({.Event = SessionEvent::kClosed, .Pass = pass});
+    return;
+  }
+  for (size_t i = before; i < ServerConnection->Incoming.size(); ++i) {
+    ServerMessage& message = *ServerConnection->Incoming[i];
+    std::vector<uint8_t> payload = message.Payload->ReadAll();
+    message.Payload->Seek(0);  // where the dispatcher starts reading
+    Recorder->Add({.Event = SessionEvent::kReceived,
+                   .Pass = pass,
+                   .Code = message.Type,
+                   .Bytes = std::move(payload)});
+  }
 }
 
 void Client::RouteMessages() {
@@ -417,5 +483,20 @@ void Client::UpdateWorld(int32_t frame_counter) {
 }
 
 void Client::Send() {
-  ServerConnection->Flush();
+  const int32_t pass = Loop->State.FrameCounter;
+  if (Replayer) {
+    Replayer->Send(*ServerConnection, pass);
+  } else {
+    if (Recorder && ServerConnection->IsConnected()) {
+      for (const auto& message : ServerConnection->Outgoing) {
+        Recorder->Add({.Event = SessionEvent::kSent,
+                       .Pass = pass,
+                       .Code = message->Type,
+                       .Bytes = message->Payload->ReadAll()});
+      }
+    }
+    ServerConnection->Flush();
+  }
+  if (Recorder) Recorder->Flush();
+  if (HeldClock) HeldClock->Release();
 }

@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "app/paths.h"
 #include "app/server_address.h"
+#include "app/session_file.h"
 #include "game/game_context.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -29,6 +30,13 @@ class GameScreen;
 class TDispatcher;
 class World;
 class MalformedLog;
+class PassClock;
+class SessionRecorder;
+class SessionReplayer;
+namespace platform {
+class HeadlessClock;
+class HeadlessWindow;
+}  // namespace platform
 
 constexpr const char* kApplicationTitle = "Morvane";
 constexpr int kScreenWidth = 640;
@@ -68,9 +76,20 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   void OnClose() override;
   void OnResize(int client_width, int client_height) override;
 
+  // Recorded sessions. Recording starts once start-up is done: false when the file cannot
+  // be created. A replay plays into this client, which runs on the headless back end whose
+  // clock and window are given.
+  bool StartRecording(const std::string& path);
+  void StartReplay(const Session& session, platform::HeadlessClock& clock,
+                   platform::HeadlessWindow& window);
+  // What the session's header keeps of this client and its machine now.
+  SessionHeader SessionHeaderNow();
+
   // Pass stages owned by the shell.
+  void BeginPass(int32_t frame_counter) override;
   void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
   void CycleResizingMethod() override;
+  bool DecideDraw(bool decided) override;
   void DrawFrame() override;
   // Input and updates for the interface toolkit's controls.
   void RouteKeyEvent(const KeyEvent& event) override;
@@ -129,6 +148,13 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   std::optional<std::string> FixedClock;
   // The newest identity the server offered this pass; stored at the end of the pass.
   std::optional<uint32_t> OfferedIdentity;
+  // Seeds the random generator at start-up; a replay sets the recorded one.
+  uint32_t RandomSeed = 0;
+  // A session being recorded or played back; none otherwise.
+  std::unique_ptr<SessionRecorder> Recorder;
+  std::unique_ptr<SessionReplayer> Replayer;
+  // While recording from main, the clock that holds still through a pass's work.
+  PassClock* HeldClock = nullptr;
 
  private:
   bool OpenWindow();
@@ -137,4 +163,7 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   void OpenChatLog();
   void BuildInterface();
   void StoreIdentity(uint32_t identity);
+  // The time in seconds a session's client sends, counted on from its header by the clock.
+  void CountUtcFrom(const SessionHeader& header);
+  void RecordInput(SessionRecord record);
 };

@@ -54,6 +54,7 @@ void MainLoop::RouteKeys() {
 
 bool MainLoop::RunPass() {
   ++State.FrameCounter;
+  stages_.BeginPass(State.FrameCounter);
 
   if (State.FrameCounter % 5 == 0) {
     for (int key : kHeldKeys) input_.PushHeldKey(key);
@@ -95,7 +96,7 @@ bool MainLoop::RunPass() {
 
   bool draw = State.FrameCounter % 5 == 0 || RedrawRequested;
   if (!settings_.RedrawWhenInactive && !window_.IsActive()) draw = false;
-  if (draw) {
+  if (stages_.DecideDraw(draw)) {
     RedrawRequested = false;
     ++State.Draws;
     stages_.DrawFrame();

@@ -13,6 +13,8 @@
 class PassStages {
  public:
   virtual ~PassStages() = default;
+  // First of all, with the new pass number.
+  virtual void BeginPass(int32_t /*frame_counter*/) {}
   // Each queued key event, in order: every control, then the game screen and the selection
   // screen's pad keys.
   virtual void RouteKeyEvent(const KeyEvent& /*event*/) {}
@@ -30,6 +32,9 @@ class PassStages {
   virtual void UpdateWorld(int32_t /*frame_counter*/) {}
   // Frames, scrambles and sends the outgoing queue (at most one chunk per pass).
   virtual void Send() {}
+  // Whether this pass draws, given what the loop decided (a replayed session draws where its
+  // recording did).
+  virtual bool DecideDraw(bool decided) { return decided; }
   // Clears the frame buffer, draws the world and the controls, presents the frame.
   virtual void DrawFrame() {}
   // Releases pictures unused for longer than their keep time.

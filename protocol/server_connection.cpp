@@ -13,10 +13,18 @@ TServerConnection::TServerConnection(ConnectionHooks hooks) : Hooks(std::move(ho
   if (!Hooks.MachineIdentity) Hooks.MachineIdentity = [] { return uint32_t{0}; };
   if (!Hooks.Adapters) Hooks.Adapters = [] { return std::vector<AdapterAddress>(); };
   if (!Hooks.ShowNotice) Hooks.ShowNotice = [](const std::string&, const std::string&) {};
+  if (!Hooks.OpenSocket) Hooks.OpenSocket = OpenTcpSocket;
   ReadChunk.resize(kReceiveChunk);
 }
 
 TServerConnection::~TServerConnection() = default;
+
+std::unique_ptr<TConnection> OpenTcpSocket(const std::string& host, uint16_t port,
+                                           int32_t timeout_ms) {
+  auto socket = std::make_unique<TConnection>();
+  if (socket->Connect(host, port, timeout_ms) != TConnection::kOk) return nullptr;
+  return socket;
+}
 
 void TServerConnection::ClearQueuesAndBuffers() {
   Incoming.clear();
@@ -28,8 +36,8 @@ void TServerConnection::ClearQueuesAndBuffers() {
 
 int32_t TServerConnection::Connect(const std::string& host) {
   ClearQueuesAndBuffers();
-  auto socket = std::make_unique<TConnection>();
-  if (socket->Connect(host, GamePort, ConnectTimeoutMs) != TConnection::kOk) {
+  std::unique_ptr<TConnection> socket = Hooks.OpenSocket(host, GamePort, ConnectTimeoutMs);
+  if (!socket) {
     Socket.reset();
     Hooks.ShowNotice(kServerNotFoundCaption, kServerNotFoundText);
     return 0;

@@ -31,7 +31,14 @@ struct ConnectionHooks {
   std::function<std::vector<AdapterAddress>()> Adapters;
   // A message box: caption, text.
   std::function<void(const std::string&, const std::string&)> ShowNotice;
+  // Opens the socket to host:port within the time limit; none when that fails. By default a
+  // real TCP connection; a replayed session answers as the recording says.
+  std::function<std::unique_ptr<TConnection>(const std::string&, uint16_t, int32_t)> OpenSocket;
 };
+
+// The default OpenSocket: a TCP connection, or none.
+std::unique_ptr<TConnection> OpenTcpSocket(const std::string& host, uint16_t port,
+                                           int32_t timeout_ms);
 
 inline constexpr const char* kServerNotFoundCaption = "Game server not found";
 inline constexpr const char* kServerNotFoundText =

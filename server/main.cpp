@@ -1,6 +1,7 @@
 // morvane-server: the dev game server on 127.0.0.1 unless told otherwise.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -38,7 +39,8 @@ void Usage() {
            "                      [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
-           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to the source "
+           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to\n"
+           "share/morvane/content beside the program's bin/ when installed, else the source "
            "tree's.");
 }
 
@@ -51,6 +53,23 @@ bool MakeFolders(const std::string& path) {
   }
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An installed server plays the content installed beside it ("bin/../share/morvane/content"),
+// so that a relocated install works; a server in the build tree plays the source tree's.
+std::string DefaultContent() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) {
+    std::string folder(path, static_cast<size_t>(n));
+    for (int up = 0; up < 2 && folder.rfind('/') != std::string::npos; ++up) {
+      folder.erase(folder.rfind('/'));
+    }
+    folder += "/share/morvane/content";
+    struct stat st;
+    if (stat((folder + "/maps").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
+  }
+  return MORVANE_CONTENT_DIR;
 }
 
 // The user's data folder, as the client uses it, so accounts survive between runs.
@@ -108,7 +127,7 @@ int main(int argc, char** argv) {
   options.IdleTimeoutMs = 90000;
   options.Verbose = true;
   std::string database;
-  std::string content = MORVANE_CONTENT_DIR;
+  std::string content = DefaultContent();
   for (int i = 1; i < argc; ++i) {
     unsigned long value = 0;
     const bool has_value = i + 1 < argc;
@@ -170,7 +189,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   LogInfo("morvane-server", "listening on " + options.Address + ":" +
-                                std::to_string(server.Port()) + ", accounts in " + database);
+                                std::to_string(server.Port()) + ", accounts in " + database +
+                                ", content from " + content);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);

@@ -6,6 +6,7 @@
 //   artkit text FOLDER FONT_INDEX TEXT OUT.png
 //   artkit sounds FOLDER
 //   artkit tilesets FOLDER
+//   artkit icon SIZE OUT.png
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "library/frame_buffer.h"
 #include "library/text.h"
 #include "tools/artkit/art_set.h"
+#include "tools/artkit/icon_art.h"
 #include "tools/artkit/png_writer.h"
 #include "tools/artkit/sound_files.h"
 #include "tools/artkit/tileset_export.h"
@@ -32,7 +34,8 @@ int Usage() {
                "  artkit extract ARCHIVE (GROUP NUMBER | NAME) OUT.png\n"
                "  artkit text FOLDER FONT_INDEX TEXT OUT.png\n"
                "  artkit sounds FOLDER\n"
-               "  artkit tilesets FOLDER\n";
+               "  artkit tilesets FOLDER\n"
+               "  artkit icon SIZE OUT.png\n";
   return 2;
 }
 
@@ -212,6 +215,16 @@ int Tilesets(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Writes the program's icon, SIZE x SIZE pixels, for desktop menus.
+int Icon(const std::vector<std::string>& args) {
+  if (args.size() != 2) return Usage();
+  char* end = nullptr;
+  const long size = std::strtol(args[0].c_str(), &end, 10);
+  if (end == args[0].c_str() || *end != '\0' || size < 16 || size > 1024) return Usage();
+  const int side = static_cast<int>(size);
+  return WritePngRgba(args[1], side, side, BuildIconRgba(side)) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,5 +238,6 @@ int main(int argc, char** argv) {
   if (command == "text") return Text(args);
   if (command == "sounds") return Sounds(args);
   if (command == "tilesets") return Tilesets(args);
+  if (command == "icon") return Icon(args);
   return Usage();
 }
