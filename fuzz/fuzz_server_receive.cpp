@@ -1,11 +1,12 @@
 // The dev server's receive path for one client. Mode 0 feeds the bytes as they are; mode 1
 // scrambles them first as a client would (the server's seed from the end of the first
 // frame), so the fuzzer can reach the handlers behind the hello. Pieces of the size the
-// second byte picks. The accounts side answers the login requests from a database in memory,
-// and a world of one small map (a door, an exit, a level gate, NPCs) takes selected
-// characters in; its requests (walks, attacks, sitting, chat, casts, emotes, stat raises,
-// spell bar moves and the HUD's buttons) all have handlers. New characters start with spells
-// on their bar, so casts reach past the spell bar check.
+// second byte picks, each 100 ms of the server's clock after the last. The accounts side
+// answers the login requests from a database in memory, and a world of one small map (a door,
+// an exit, a level gate, a rat, a townsman) takes selected characters in; its requests (walks,
+// attacks, sitting, chat, casts, emotes, stat raises, spell bar moves, hotkeys and the HUD's
+// buttons) all have handlers, and the seeds reach each of them. New characters start with
+// spells on their bar, so casts reach past the spell bar check.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -82,7 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ServerOptions options;
   options.MaxPendingOutput = 1 << 20;
+  // An input is one session sent at once; its pace is the clock's below, never a flood.
+  options.MaxMessagesPerSecond = 0;
+  options.MaxChatLinesPerSecond = 0;
   TDevServer server(options);
+  // Time moves 100 ms with each piece, so an input steps, swings and chats at a pace the
+  // world accepts, and runs the same way every time.
+  uint64_t now = 1000;
+  server.NowMs = [&now] { return now; };
   server.SeedSource = [] { return kSeed; };
   auto store = TAccountStore::Open(":memory:", nullptr);
   if (!store) return 0;
@@ -106,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     flow.WaitForWorkers();
     world.WaitForStore();
     server.Completions().Drain();
+    now += 100;
   }
   return 0;
 }

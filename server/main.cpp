@@ -27,21 +27,35 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
+TDevServer* g_server = nullptr;
 
 void OnSignal(int) {
   g_stop = true;
+}
+
+void OnStatsSignal(int) {
+  if (g_server) g_server->StatsWanted = true;
 }
 
 void Usage() {
   LogError("morvane-server",
            "usage: morvane-server [--address IPV4] [--port PORT] [--ping-interval MS]\n"
            "                      [--idle-timeout MS] [--database PATH] [--content DIR]\n"
-           "                      [--quiet]\n"
+           "                      [--save-interval MS] [--max-clients N]\n"
+           "                      [--connections-per-address N] [--stats SECONDS]\n"
+           "                      [--hash-cost interactive|minimum] [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
-           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to\n"
+           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to
+           "
            "share/morvane/content beside the program's bin/ when installed, else the source "
-           "tree's.");
+           "tree's.
+           "
+           "--connections-per-address 0 lifts the limit (load tests from one machine).
+           "
+           "--stats logs tick times and CPU every SECONDS; SIGUSR1 logs them at once.
+           "
+           "--hash-cost minimum makes password hashes cheap to guess: throwaway databases only.");
 }
 
 // Creates each missing folder of the path, private to the user.
@@ -123,9 +137,10 @@ bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldO
 
 int main(int argc, char** argv) {
   ServerOptions options;
-  options.PingIntervalMs = 30000;
-  options.IdleTimeoutMs = 90000;
   options.Verbose = true;
+  WorldOptions world_options;
+  LoginFlowOptions login;
+  bool weak_hashes = false;
   std::string database;
   std::string content = DefaultContent();
   for (int i = 1; i < argc; ++i) {
@@ -149,6 +164,26 @@ int main(int argc, char** argv) {
       database = argv[++i];
     } else if (std::strcmp(argv[i], "--content") == 0 && has_value && argv[i + 1][0] != '\0') {
       content = argv[++i];
+    } else if (std::strcmp(argv[i], "--save-interval") == 0 && has_value &&
+               ParseNumber(argv[i + 1], 3600000, value) && value >= 100) {
+      world_options.SaveIntervalMs = static_cast<uint32_t>(value);
+      ++i;
+    } else if (std::strcmp(argv[i], "--max-clients") == 0 && has_value &&
+               ParseNumber(argv[i + 1], 100000, value) && value > 0) {
+      options.MaxClients = value;
+      ++i;
+    } else if (std::strcmp(argv[i], "--connections-per-address") == 0 && has_value &&
+               ParseNumber(argv[i + 1], 100000, value)) {
+      options.MaxConnectionsPerAddress = static_cast<uint32_t>(value);
+      ++i;
+    } else if (std::strcmp(argv[i], "--stats") == 0 && has_value &&
+               ParseNumber(argv[i + 1], 3600, value) && value > 0) {
+      options.StatsIntervalMs = static_cast<uint32_t>(value * 1000);
+      ++i;
+    } else if (std::strcmp(argv[i], "--hash-cost") == 0 && has_value &&
+               (std::strcmp(argv[i + 1], "interactive") == 0 ||
+                std::strcmp(argv[i + 1], "minimum") == 0)) {
+      weak_hashes = std::strcmp(argv[++i], "minimum") == 0;
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.Verbose = false;
     } else {
@@ -162,7 +197,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<ServerMap> maps;
-  WorldOptions world_options;
   world_options.Verbose = options.Verbose;
   if (!LoadContent(content, maps, world_options)) return 1;
   std::string error;
@@ -172,7 +206,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   TDevServer server(options);
-  LoginFlowOptions login;
+  if (weak_hashes) login.HashCost = PasswordHashCost::Minimum();
   login.Verbose = options.Verbose;
   TLoginFlow flow(server, *store, login);
   // Declared after the flow, so it goes first: everyone in the game is saved on the way out.
@@ -188,12 +222,21 @@ int main(int argc, char** argv) {
                                    std::to_string(options.Port) + ": " + error);
     return 1;
   }
+  if (weak_hashes) {
+    LogWarning("morvane-server",
+               "new password hashes use the minimum cost: for throwaway "
+               "databases only");
+  }
   LogInfo("morvane-server", "listening on " + options.Address + ":" +
                                 std::to_string(server.Port()) + ", accounts in " + database +
                                 ", content from " + content);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
+  g_server = &server;
+  std::signal(SIGUSR1, OnStatsSignal);
   server.Run(g_stop);
+  std::signal(SIGUSR1, SIG_IGN);
+  g_server = nullptr;
   return 0;
 }

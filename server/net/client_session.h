@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/rn_gen.h"
+#include "server/net/rate_limit.h"
 
 struct ClientFrame {
   uint8_t Type = 0;
@@ -50,7 +51,16 @@ class TClientSession {
   uint32_t ClientTick = 0;
   uint32_t MachineIdentity = 0;
   uint64_t LastHeard = 0;  // ms of the server clock
+  uint64_t ConnectedAt = 0;
+  // Since when the socket has refused all of the pending output; 0: it has not.
+  uint64_t StalledSince = 0;
   uint64_t FramesReceived = 0;
+  // The peer's IPv4 address in host order; 0 for a session without a socket.
+  uint32_t Address = 0;
+  // Set when the session is to be closed at the end of the round: it takes and sends nothing.
+  bool Dropping = false;
+  TRateLimit Messages;
+  TRateLimit ChatLines;
   // Scrambled bytes not yet written to the socket.
   std::vector<uint8_t> Output;
   size_t OutputStart = 0;

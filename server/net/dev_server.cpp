@@ -24,9 +24,21 @@
 namespace {
 
 constexpr size_t kReadSize = 65536;
+// Without a stats interval, the window a request reports on is at most this long.
+constexpr uint64_t kLongestStatsWindowMicros = 60'000'000;
 
 void Log(bool verbose, unsigned id, const char* what) {
   if (verbose) LogInfo("server", "client " + std::to_string(id) + ": " + what);
+}
+
+// Milliseconds from `then` to `now`; none when a clock a test set went back.
+uint64_t Since(uint64_t now, uint64_t then) {
+  return now > then ? now - then : 0;
+}
+
+std::string AddressText(uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
+         std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
 }
 
 }  // namespace
@@ -48,6 +60,8 @@ TDevServer::TDevServer(ServerOptions options) : Config(std::move(options)) {
   // The answer to the server's own ping: receiving anything already marks the client alive.
   SetHandler(client_kind::kPingAnswer, [](TDevServer&, SessionId, TBitStream&) {});
   ReadBuffer.resize(kReadSize);
+  StatsWindowStart = MonotonicMicros();
+  Stats.Start(StatsWindowStart, ProcessCpuMicros());
 }
 
 TDevServer::~TDevServer() {
@@ -116,17 +130,21 @@ void TDevServer::RemoveTickListener(int listener) {
   TickListeners.erase(listener);
 }
 
-SessionId TDevServer::AddSession(int socket) {
+SessionId TDevServer::AddSession(int socket, uint32_t address) {
   const SessionId id = NextId++;
   auto session = std::make_unique<TClientSession>(id, socket);
-  session->LastHeard = NowMs();
+  session->LastHeard = session->ConnectedAt = NowMs();
+  session->Address = address;
+  session->Messages = TRateLimit(Config.MaxMessagesPerSecond, Config.MessageBurst);
+  session->ChatLines = TRateLimit(Config.MaxChatLinesPerSecond, Config.ChatLineBurst);
+  if (address != 0) ++ConnectionsFrom[address];
   Clients.emplace(id, std::move(session));
   if (OnConnected) OnConnected(id);
   return id;
 }
 
 SessionId TDevServer::AddDetachedSession() {
-  return AddSession(-1);
+  return AddSession(-1, 0);
 }
 
 TClientSession* TDevServer::Find(SessionId id) {
@@ -137,21 +155,36 @@ TClientSession* TDevServer::Find(SessionId id) {
 std::vector<SessionId> TDevServer::Sessions() const {
   std::vector<SessionId> ids;
   for (const auto& [id, session] : Clients) {
-    if (std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) ids.push_back(id);
+    if (!session->Dropping) ids.push_back(id);
   }
   return ids;
 }
 
 void TDevServer::Drop(SessionId id) {
-  if (Find(id) && std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) {
+  TClientSession* session = Find(id);
+  if (session && !session->Dropping) {
+    session->Dropping = true;
     ToDrop.push_back(id);
   }
 }
 
+void TDevServer::DropFor(SessionId id, const std::string& reason) {
+  TClientSession* session = Find(id);
+  if (!session || session->Dropping) return;
+  const std::string from =
+      session->Address != 0 ? " from " + AddressText(session->Address) : std::string();
+  LogWarning("server", "client " + std::to_string(id) + from + " disconnected: " + reason);
+  Drop(id);
+}
+
 bool TDevServer::SendFrame(SessionId id, uint8_t kind, const std::vector<uint8_t>& payload) {
   TClientSession* session = Find(id);
-  if (!session || !session->QueueFrame(kind, payload.data(), payload.size())) return false;
-  if (session->PendingOutput() > Config.MaxPendingOutput) Drop(id);
+  if (!session || session->Dropping) return false;
+  if (!session->QueueFrame(kind, payload.data(), payload.size())) return false;
+  Stats.AddOut(1);
+  if (session->PendingOutput() > Config.MaxPendingOutput) {
+    DropFor(id, "left more than " + std::to_string(Config.MaxPendingOutput) + " bytes unread");
+  }
   return true;
 }
 
@@ -161,33 +194,40 @@ bool TDevServer::SendFrame(SessionId id, uint8_t kind, TBitStream& payload) {
 
 bool TDevServer::SendRaw(SessionId id, const std::vector<uint8_t>& bytes) {
   TClientSession* session = Find(id);
-  if (!session) return false;
+  if (!session || session->Dropping) return false;
   session->QueueRaw(bytes.data(), bytes.size());
-  if (session->PendingOutput() > Config.MaxPendingOutput) Drop(id);
+  if (session->PendingOutput() > Config.MaxPendingOutput) {
+    DropFor(id, "left more than " + std::to_string(Config.MaxPendingOutput) + " bytes unread");
+  }
   return true;
 }
 
 bool TDevServer::ReceiveBytes(SessionId id, const uint8_t* bytes, size_t count) {
   TClientSession* session = Find(id);
-  if (!session) return false;
+  if (!session || session->Dropping) return false;
   session->LastHeard = NowMs();
   const bool ok =
       session->Feed(bytes, count, [&](ClientFrame& frame) { HandleFrame(*session, frame); });
-  if (!ok) {
-    Log(Config.Verbose, id, "bad frame length, dropped");
-    Drop(id);
-  }
-  return std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end();
+  if (!ok) DropFor(id, "sent a frame whose length lies inside its header");
+  return !session->Dropping;
 }
 
 void TDevServer::HandleFrame(TClientSession& session, ClientFrame& frame) {
-  if (std::find(ToDrop.begin(), ToDrop.end(), session.Id) != ToDrop.end()) return;
+  if (session.Dropping) return;
+  Stats.AddIn(1);
+  const uint64_t now = NowMs();
+  if (!session.Messages.Allow(now)) {
+    return DropFor(session.Id, "sent more than " + std::to_string(Config.MaxMessagesPerSecond) +
+                                   " messages a second");
+  }
+  if (frame.Type == client_kind::kChat && !session.ChatLines.Allow(now)) {
+    return DropFor(session.Id, "sent more than " + std::to_string(Config.MaxChatLinesPerSecond) +
+                                   " chat lines a second");
+  }
   switch (session.Phase) {
     case SessionPhase::kAwaitingHello:
       if (frame.Type != client_kind::kHello) {
-        Log(Config.Verbose, session.Id, "no hello first, dropped");
-        Drop(session.Id);
-        return;
+        return DropFor(session.Id, "sent kind " + std::to_string(frame.Type) + " before its hello");
       }
       HandleHello(session, frame);
       return;
@@ -238,20 +278,43 @@ void TDevServer::HandleHello(TClientSession& session, ClientFrame& frame) {
 
 void TDevServer::Accept() {
   for (;;) {
-    int s = accept4(ListenSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in peer = {};
+    socklen_t length = sizeof(peer);
+    int s = accept4(ListenSocket, reinterpret_cast<sockaddr*>(&peer), &length,
+                    SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (s < 0) {
       if (errno == EINTR) continue;
       return;  // EAGAIN, or a transient error: try again next round
     }
+    const uint32_t address = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
     if (Clients.size() >= Config.MaxClients) {
-      ::close(s);
+      Refuse(s, address,
+             ("the server is full (" + std::to_string(Config.MaxClients) + " clients)").c_str());
       continue;
+    }
+    if (Config.MaxConnectionsPerAddress > 0 && address != 0) {
+      auto open = ConnectionsFrom.find(address);
+      if (open != ConnectionsFrom.end() && open->second >= Config.MaxConnectionsPerAddress) {
+        Refuse(s, address,
+               ("it has " + std::to_string(open->second) +
+                " connections open, the most one address may have")
+                   .c_str());
+        continue;
+      }
     }
     int on = 1;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    const SessionId id = AddSession(s);
-    Log(Config.Verbose, id, "connected");
+    const SessionId id = AddSession(s, address);
+    Log(Config.Verbose, id, ("connected from " + AddressText(address)).c_str());
   }
+}
+
+void TDevServer::Refuse(int socket, uint32_t address, const char* why) {
+  ::close(socket);
+  if (!RefusalLog.Allow(NowMs())) return;
+  const uint32_t held = RefusalLog.Suppressed();
+  LogWarning("server", "connection from " + AddressText(address) + " refused: " + why +
+                           (held > 0 ? " (" + std::to_string(held) + " more refused before)" : ""));
 }
 
 void TDevServer::ReadFrom(TClientSession& session) {
@@ -273,12 +336,16 @@ void TDevServer::WriteTo(TClientSession& session) {
     ssize_t n = send(session.Socket, session.Output.data() + session.OutputStart,
                      session.PendingOutput(), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (session.StalledSince == 0) session.StalledSince = std::max<uint64_t>(NowMs(), 1);
+      break;
+    }
     if (n <= 0) {
       Drop(session.Id);
       return;
     }
     session.OutputStart += static_cast<size_t>(n);
+    session.StalledSince = 0;
   }
   if (session.OutputStart == session.Output.size()) {
     session.Output.clear();
@@ -288,18 +355,23 @@ void TDevServer::WriteTo(TClientSession& session) {
 
 void TDevServer::Housekeeping() {
   const uint64_t now = NowMs();
+  if (now < LastPing) LastPing = now;
   if (Config.PingIntervalMs > 0 && now - LastPing >= Config.PingIntervalMs) {
     LastPing = now;
     for (auto& [id, session] : Clients) {
       if (session->Phase == SessionPhase::kOpen) SendFrame(id, server_kind::kPing, {});
     }
   }
-  if (Config.IdleTimeoutMs > 0) {
-    for (auto& [id, session] : Clients) {
-      if (now - session->LastHeard >= Config.IdleTimeoutMs) {
-        Log(Config.Verbose, id, "silent, dropped");
-        Drop(id);
-      }
+  for (auto& [id, session] : Clients) {
+    if (session->Dropping) continue;
+    if (Config.HandshakeTimeoutMs > 0 && session->Phase != SessionPhase::kOpen &&
+        Since(now, session->ConnectedAt) >= Config.HandshakeTimeoutMs) {
+      DropFor(id, "no hello within " + std::to_string(Config.HandshakeTimeoutMs) + " ms");
+    } else if (Config.IdleTimeoutMs > 0 && Since(now, session->LastHeard) >= Config.IdleTimeoutMs) {
+      DropFor(id, "silent for " + std::to_string(Config.IdleTimeoutMs) + " ms");
+    } else if (Config.WriteStallTimeoutMs > 0 && session->StalledSince != 0 &&
+               Since(now, session->StalledSince) >= Config.WriteStallTimeoutMs) {
+      DropFor(id, "read nothing for " + std::to_string(Config.WriteStallTimeoutMs) + " ms");
     }
   }
 }
@@ -320,12 +392,16 @@ void TDevServer::RunTicks() {
       NextTick = now + Config.TickIntervalMs;
       break;
     }
+    const uint64_t late = now - NextTick;
     NextTick += Config.TickIntervalMs;
+    const uint64_t start = MonotonicMicros();
     // A listener may remove itself.
     const auto listeners = TickListeners;
     for (const auto& [number, listener] : listeners) {
       if (TickListeners.count(number)) listener(now);
     }
+    Stats.AddTick(static_cast<uint32_t>(std::min<uint64_t>(MonotonicMicros() - start, UINT32_MAX)),
+                  static_cast<uint32_t>(std::min<uint64_t>(late, UINT32_MAX)));
   }
 }
 
@@ -336,6 +412,10 @@ void TDevServer::RemoveDropped() {
     auto it = Clients.find(id);
     if (it == Clients.end()) continue;
     if (it->second->Socket >= 0) ::close(it->second->Socket);
+    if (const uint32_t address = it->second->Address; address != 0) {
+      auto open = ConnectionsFrom.find(address);
+      if (open != ConnectionsFrom.end() && --open->second == 0) ConnectionsFrom.erase(open);
+    }
     Clients.erase(it);
     if (OnDropped) OnDropped(id);
     for (auto& [number, listener] : DropListeners) listener(id);
@@ -368,6 +448,7 @@ void TDevServer::Pump(int timeout_ms) {
   }
   int ready = poll(fds.data(), fds.size(), timeout_ms);
   if (ready < 0 && errno != EINTR) ready = 0;
+  const uint64_t busy_since = MonotonicMicros();
 
   for (size_t i = 0; i < ids.size(); ++i) {
     const short revents = fds[first_client + i].revents;
@@ -380,12 +461,28 @@ void TDevServer::Pump(int timeout_ms) {
   RunTicks();
   Housekeeping();
   for (auto& [id, session] : Clients) {
-    if (session->Socket >= 0 && session->PendingOutput() > 0 &&
-        std::find(ToDrop.begin(), ToDrop.end(), id) == ToDrop.end()) {
+    if (session->Socket >= 0 && session->PendingOutput() > 0 && !session->Dropping) {
       WriteTo(*session);
     }
   }
   RemoveDropped();
+  Stats.AddRound(
+      static_cast<uint32_t>(std::min<uint64_t>(MonotonicMicros() - busy_since, UINT32_MAX)));
+  ReportStats();
+}
+
+void TDevServer::ReportStats() {
+  const uint64_t now = MonotonicMicros();
+  const uint64_t window = now - StatsWindowStart;
+  const bool due = Config.StatsIntervalMs > 0 && window >= uint64_t{Config.StatsIntervalMs} * 1000;
+  if (due || StatsWanted.exchange(false)) {
+    StatsWindowStart = now;
+    LogInfo("stats", Stats.Report(now, ProcessCpuMicros(), Clients.size()));
+  } else if (Config.StatsIntervalMs == 0 && window >= kLongestStatsWindowMicros) {
+    // Nobody asked: the samples go, so an idle server's memory stays flat.
+    StatsWindowStart = now;
+    Stats.Report(now, ProcessCpuMicros(), Clients.size());
+  }
 }
 
 void TDevServer::Run(const std::atomic<bool>& stop) {

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "library/log.h"
 #include "library/wire_constants.h"
 #include "server/net/client_session.h"
+#include "server/net/loop_stats.h"
 #include "server/net/worker_pool.h"
 
 class TBitStream;
@@ -29,16 +31,35 @@ struct ServerOptions {
   uint8_t VersionMajor = kVersionMajor;
   uint8_t VersionMinor = kVersionMinor;
   uint8_t VersionPatch = kVersionPatch;
-  // Every open client is pinged (kind 24) this often; 0: never.
-  uint32_t PingIntervalMs = 0;
+  // Every open client is pinged (kind 24) this often; 0: never. A client that is only
+  // waiting (at its login window) stays alive by answering.
+  uint32_t PingIntervalMs = 30000;
   // A client that sends nothing for this long is dropped; 0: never.
-  uint32_t IdleTimeoutMs = 0;
+  uint32_t IdleTimeoutMs = 90000;
+  // A connection that has not sent its hello this long after connecting is dropped; 0: never.
+  uint32_t HandshakeTimeoutMs = 10000;
+  // A client whose socket has taken none of its pending output for this long (a peer that
+  // vanished or stopped reading) is dropped; 0: never.
+  uint32_t WriteStallTimeoutMs = 30000;
   // Scrambled bytes a client may leave unread before it is dropped.
-  size_t MaxPendingOutput = 8u << 20;
+  size_t MaxPendingOutput = 1u << 20;
+  // Frames a client may send, on average a second and in one burst; 0 a second: no limit.
+  uint32_t MaxMessagesPerSecond = 60;
+  uint32_t MessageBurst = 120;
+  // Chat lines (kind 9) likewise. The world already drops lines past a few; a client that
+  // keeps sending far more is not a player.
+  uint32_t MaxChatLinesPerSecond = 4;
+  uint32_t ChatLineBurst = 12;
   size_t MaxClients = 1000;
+  // Open connections from one IPv4 address; 0: no limit.
+  uint32_t MaxConnectionsPerAddress = 32;
   // The world's simulation tick; 0: none.
   uint32_t TickIntervalMs = 100;
-  // Log connects and drops to stderr (never payloads).
+  // Logs the loop's statistics (tick times, busy rounds, CPU) this often; 0: only when
+  // StatsWanted is set.
+  uint32_t StatsIntervalMs = 0;
+  // Log connects and drops to stderr (never payloads). A client dropped for a limit or a
+  // timeout is logged either way.
   bool Verbose = false;
 };
 
@@ -84,6 +105,8 @@ class TDevServer {
   std::function<uint32_t()> SeedSource;
   // Milliseconds of a monotonic clock; tests may replace it.
   std::function<uint64_t()> NowMs;
+  // Set from anywhere, a signal handler too: the next round logs the statistics so far.
+  std::atomic<bool> StatsWanted{false};
 
   // Queues a well-formed frame; false for an unknown session or a payload too long.
   bool SendFrame(SessionId id, uint8_t kind, const std::vector<uint8_t>& payload);
@@ -92,6 +115,8 @@ class TDevServer {
   bool SendRaw(SessionId id, const std::vector<uint8_t>& bytes);
   // Closes a client at the end of the round.
   void Drop(SessionId id);
+  // Closes it with a warning naming the client, its address and the reason.
+  void DropFor(SessionId id, const std::string& reason);
 
   // A session without a socket, fed by ReceiveBytes (tests, fuzzing).
   SessionId AddDetachedSession();
@@ -111,7 +136,11 @@ class TDevServer {
   void Housekeeping();
   void RunTicks();
   void RemoveDropped();
-  SessionId AddSession(int socket);
+  // Logs the statistics when their interval is up or they were asked for.
+  void ReportStats();
+  SessionId AddSession(int socket, uint32_t address);
+  // Accepted but closed at once (full, or too many from its address); logged sparingly.
+  void Refuse(int socket, uint32_t address, const char* why);
 
   ServerOptions Config;
   int ListenSocket = -1;
@@ -119,6 +148,9 @@ class TDevServer {
   SessionId NextId = 1;
   std::map<SessionId, std::unique_ptr<TClientSession>> Clients;
   std::vector<SessionId> ToDrop;
+  // Open connections per IPv4 address, for MaxConnectionsPerAddress.
+  std::map<uint32_t, uint32_t> ConnectionsFrom;
+  LogRateLimit RefusalLog;
   std::map<uint8_t, FrameHandler> Handlers;
   std::map<int, std::function<void(SessionId)>> DropListeners;
   std::map<int, std::function<void(uint64_t)>> TickListeners;
@@ -128,5 +160,8 @@ class TDevServer {
   uint64_t NextTick = 0;
   std::set<uint8_t> UnhandledKinds;
   std::vector<uint8_t> ReadBuffer;
+  // Durations are measured on the real clocks, whatever NowMs is.
+  TLoopStats Stats;
+  uint64_t StatsWindowStart = 0;
   TCompletionQueue Done;
 };

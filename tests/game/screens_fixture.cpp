@@ -32,6 +32,9 @@ ScreensTest::ScreensTest() {
   });
   ServerOptions options;
   options.Port = 0;
+  // The scripted player types and clicks at machine speed: the server holds no rate to it.
+  options.MaxMessagesPerSecond = 0;
+  options.MaxChatLinesPerSecond = 0;
   server = std::make_unique<TDevServer>(options);
   std::string error;
   EXPECT_TRUE(server->Start(&error)) << error;

@@ -13,7 +13,17 @@ struct Sent {
   std::vector<uint8_t> Payload;
 };
 
-class ConversationTest : public LoopbackTest {};
+class ConversationTest : public LoopbackTest {
+ protected:
+  // Thousands of frames at once, far past any player's pace: no limits on the pace here.
+  ServerOptions Options() override {
+    ServerOptions options = LoopbackTest::Options();
+    options.MaxMessagesPerSecond = 0;
+    options.MaxChatLinesPerSecond = 0;
+    options.MaxPendingOutput = 64u << 20;
+    return options;
+  }
+};
 
 TEST_F(ConversationTest, TenThousandFramesEachWayStayInStep) {
   constexpr int kFrames = 10000;

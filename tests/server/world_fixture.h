@@ -90,6 +90,19 @@ class WorldTest : public LoginTest {
     LoginTest::TearDown();
   }
 
+  // The clock here moves only when a test moves it, often by minutes at once, and many
+  // requests go at one instant: nothing times out and no rate is held against a client.
+  ServerOptions Options() override {
+    ServerOptions options = LoginTest::Options();
+    options.PingIntervalMs = 0;
+    options.IdleTimeoutMs = 0;
+    options.HandshakeTimeoutMs = 0;
+    options.WriteStallTimeoutMs = 0;
+    options.MaxMessagesPerSecond = 0;
+    options.MaxChatLinesPerSecond = 0;
+    return options;
+  }
+
   static WorldOptions WorldSettings() {
     WorldOptions options;
     options.StartingItems = {{0, 150}, {kWoodenSword, 1}, {kEventItem, 3}};
