@@ -46,15 +46,11 @@ void Usage() {
            "                      [--hash-cost interactive|minimum] [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
-           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to
-           "
+           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to\n"
            "share/morvane/content beside the program's bin/ when installed, else the source "
-           "tree's.
-           "
-           "--connections-per-address 0 lifts the limit (load tests from one machine).
-           "
-           "--stats logs tick times and CPU every SECONDS; SIGUSR1 logs them at once.
-           "
+           "tree's.\n"
+           "--connections-per-address 0 lifts the limit (load tests from one machine).\n"
+           "--stats logs tick times and CPU every SECONDS; SIGUSR1 logs them at once.\n"
            "--hash-cost minimum makes password hashes cheap to guess: throwaway databases only.");
 }
 
