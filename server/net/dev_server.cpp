@@ -92,7 +92,8 @@ bool TDevServer::Start(std::string* error) {
   if (bind(ListenSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
     return fail("bind");
   }
-  if (listen(ListenSocket, 64) != 0) return fail("listen");
+  // A crowd that connects at once (a restart, a load test) waits in the queue, not in resets.
+  if (listen(ListenSocket, SOMAXCONN) != 0) return fail("listen");
   socklen_t length = sizeof(address);
   if (getsockname(ListenSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     return fail("getsockname");
