@@ -298,6 +298,12 @@ void Client::Run() {
   ChatLogStream.reset();
 }
 
+bool Client::CatchesUp(bool late) {
+  // A pass the recording drew in is drawn again, however the replay's clock runs.
+  if (Replayer) return late && !Replayer->DrawsAt(Loop->State.FrameCounter);
+  return late;
+}
+
 bool Client::DecideDraw(bool decided) {
   if (Replayer) return Replayer->Draws(Loop->State.FrameCounter);
   if (Recorder && decided) {

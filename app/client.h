@@ -89,6 +89,7 @@ class Client : public platform::WindowEventSink, public PassStages, public GameS
   void BeginPass(int32_t frame_counter) override;
   void ToggleFullscreen() override { SetFullscreen(!IsFullscreen); }
   void CycleResizingMethod() override;
+  bool CatchesUp(bool late) override;
   bool DecideDraw(bool decided) override;
   void DrawFrame() override;
   // Input and updates for the interface toolkit's controls.

@@ -81,8 +81,9 @@ bool MainLoop::RunPass() {
   // passes run back to back without drawing, but a draw still happens once a second.
   State.NextPassTime += kFrameInterval;
   uint64_t now = clock_.NowMs();
-  if (static_cast<double>(now) > State.NextPassTime &&
-      now - State.LastDrawTime < kMaxTimeWithoutDraw) {
+  const bool late = static_cast<double>(now) > State.NextPassTime &&
+                    now - State.LastDrawTime < kMaxTimeWithoutDraw;
+  if (stages_.CatchesUp(late)) {
     window_.ProcessEvents(sink_);
     stages_.ProcessNotices();
     return true;

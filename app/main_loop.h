@@ -32,8 +32,9 @@ class PassStages {
   virtual void UpdateWorld(int32_t /*frame_counter*/) {}
   // Frames, scrambles and sends the outgoing queue (at most one chunk per pass).
   virtual void Send() {}
-  // Whether this pass draws, given what the loop decided (a replayed session draws where its
-  // recording did).
+  // Whether this pass skips its drawing and sleep to catch up with the schedule, and whether
+  // it draws, given what the loop found (a replayed session draws where its recording did).
+  virtual bool CatchesUp(bool late) { return late; }
   virtual bool DecideDraw(bool decided) { return decided; }
   // Clears the frame buffer, draws the world and the controls, presents the frame.
   virtual void DrawFrame() {}

@@ -56,7 +56,7 @@ ReplayOutcome ReplaySession(const Session& session, const std::string& program_f
   if (client.Replayer->Failed()) {
     outcome.Failure = client.Replayer->Failure();
   } else if (!client.Replayer->Complete()) {
-    outcome.Failure = "the replay ended before the recording";
+    outcome.Failure = "the end: the replay never reached " + client.Replayer->Unplayed();
   } else {
     outcome.Passed = true;
   }

@@ -56,7 +56,7 @@ struct SessionRecord {
   uint8_t Code = 0;
   int16_t X = 0;
   int16_t Y = 0;
-  std::vector<uint8_t> Bytes;
+  std::vector<uint8_t> Bytes{};
 
   bool operator==(const SessionRecord&) const = default;
 };

@@ -47,6 +47,21 @@ bool SessionReplayer::Complete() const {
          draws_.empty();
 }
 
+std::string SessionReplayer::Unplayed() const {
+  std::string text;
+  auto describe = [&text](const char* what, size_t count, int32_t pass) {
+    if (count == 0) return;
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what + " from pass " +
+            std::to_string(pass);
+  };
+  describe("input or clock records", input_.size(), input_.empty() ? 0 : input_.front().Pass);
+  describe("connections", connects_.size(), connects_.empty() ? 0 : connects_.front().Pass);
+  describe("received frames", stream_.size(), stream_.empty() ? 0 : stream_.front().Pass);
+  describe("sent frames", sent_.size(), sent_.empty() ? 0 : sent_.front().Pass);
+  describe("draws", draws_.size(), draws_.empty() ? 0 : draws_.front());
+  return text;
+}
+
 void SessionReplayer::Fail(int32_t pass, const std::string& what) {
   if (Failed()) return;
   failure_ = "pass " + std::to_string(pass) + ": " + what;
@@ -142,6 +157,13 @@ bool SessionReplayer::Draws(int32_t pass) {
   if (draws_.empty() || draws_.front() != pass) return false;
   draws_.pop_front();
   return true;
+}
+
+bool SessionReplayer::DrawsAt(int32_t pass) const {
+  for (int32_t drawn : draws_) {
+    if (drawn >= pass) return drawn == pass;
+  }
+  return false;
 }
 
 void SessionReplayer::CheckNothingLeftBefore(int32_t pass) {

@@ -33,14 +33,17 @@ class SessionReplayer {
   void Receive(TServerConnection& connection, int32_t pass);
   // Takes what the client sends in this pass and compares it with the recording.
   void Send(TServerConnection& connection, int32_t pass);
-  // Whether the recorded pass drew.
+  // Whether the recorded pass drew: Draws takes the answer, DrawsAt only looks.
   bool Draws(int32_t pass);
+  bool DrawsAt(int32_t pass) const;
 
   bool Failed() const { return !failure_.empty(); }
   // What differed first, and at which pass; no payload bytes (they may hold a password).
   const std::string& Failure() const { return failure_; }
   // Every record was played and matched.
   bool Complete() const;
+  // What of the recording was not played, for the report of an incomplete replay.
+  std::string Unplayed() const;
 
  private:
   void Fail(int32_t pass, const std::string& what);

@@ -42,8 +42,10 @@ struct RuleNames {
   RuleNames() {
     for (int c = 'A'; c <= 'Z'; ++c) names[c] = std::string(1, static_cast<char>(c));
     for (int c = '0'; c <= '9'; ++c) names[c] = std::string(1, static_cast<char>(c));
-    for (int c = kF1; c <= kF12; ++c) names[c] = "F" + std::to_string(c - kF1 + 1);
-    for (int c = kKeypad0; c <= kKeypad9; ++c) names[c] = "Keypad" + std::to_string(c - kKeypad0);
+    for (int c = kF1; c <= kF12; ++c) names[c].append("F").append(std::to_string(c - kF1 + 1));
+    for (int c = kKeypad0; c <= kKeypad9; ++c) {
+      names[c].append("Keypad").append(std::to_string(c - kKeypad0));
+    }
     for (const NamedKey& k : kNamedKeys) names[k.code] = std::string(k.name);
   }
   std::array<std::string, 256> names;

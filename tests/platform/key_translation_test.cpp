@@ -109,7 +109,9 @@ TEST(KeyTranslationTest, EveryTranslatedKeyHasABindingName) {
   for (int32_t base : {0, static_cast<int32_t>(SDLK_SCANCODE_MASK)}) {
     for (int32_t k = 0; k < 512; ++k) {
       const int vk = TranslateSdlKey(base | k);
-      if (vk != 0) EXPECT_FALSE(KeyName(vk).empty()) << (base | k);
+      if (vk != 0) {
+        EXPECT_FALSE(KeyName(vk).empty()) << (base | k);
+      }
     }
   }
 }
