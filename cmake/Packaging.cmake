@@ -32,6 +32,7 @@ the client (morvane), its pictures, music and sounds, and the dev game server\n\
 (morvane-server) with a town, fields and a mine to play alone or with friends.")
 set(CPACK_PACKAGE_CONTACT "Morvane developers <morvane@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # What the programs load (scripts/check-package.sh compares this with their NEEDED entries):

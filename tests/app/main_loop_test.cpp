@@ -16,6 +16,7 @@ struct RecordingStages : PassStages {
     for (const MouseEvent& e : q) mice.push_back(e);
   }
   void ToggleFullscreen() override { ++toggles; }
+  void CycleResizingMethod() override { ++cycles; }
   void DrawFrame() override { draw_passes.push_back(*frame_counter); }
   void PurgeImages() override { ++purges; }
 
@@ -24,6 +25,7 @@ struct RecordingStages : PassStages {
   std::vector<MouseEvent> mice;
   std::vector<int32_t> draw_passes;
   int toggles = 0;
+  int cycles = 0;
   int purges = 0;
 };
 
@@ -175,6 +177,30 @@ TEST_F(MainLoopTest, AltEnterTogglesFullScreenButEnterAloneDoesNot) {
   input.PushKeyEvent(13, true);
   Passes(1);
   EXPECT_EQ(stages.toggles, 1);
+}
+
+TEST_F(MainLoopTest, F12PressedCyclesTheResizingMethodHeldOrReleasedDoesNot) {
+  input.PushKeyEvent(123, true);
+  input.PushKeyEvent(123, true);  // auto-repeat
+  input.PushKeyEvent(123, false);
+  Passes(1);
+  EXPECT_EQ(stages.cycles, 1);
+  EXPECT_EQ(stages.toggles, 0);
+}
+
+// A replayed session draws where its recording did: the stages overrule the loop's catch-up
+// and drawing decisions, even while the loop is behind its schedule.
+TEST_F(MainLoopTest, TheStagesDecideCatchingUpAndDrawing) {
+  struct ReplayingStages : RecordingStages {
+    bool CatchesUp(bool) override { return false; }
+    bool DecideDraw(bool) override { return *frame_counter % 3 == 0; }
+  } replaying;
+  MainLoop replay_loop(clock, window, sink, input, settings, replaying);
+  replaying.frame_counter = &replay_loop.State.FrameCounter;
+  replay_loop.Start();
+  clock.Advance(3000);  // far behind: the loop alone would catch up without drawing
+  for (int i = 0; i < 12; ++i) replay_loop.RunPass();
+  EXPECT_EQ(replaying.draw_passes, (std::vector<int32_t>{3, 6, 9, 12}));
 }
 
 TEST_F(MainLoopTest, CloseEndsTheLoopAtTheNextQuitCheck) {
