@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kArrowFor[5] = {0, 40, 37, 39, 38};
-constexpr int kDx[5] = {0, 1, 0, 0, -1}, kDy[5] = {0, 0, -1, 1, 0};
-
 class RecordedSessionsTest : public WorldServerTest {
  protected:
   void SetUp() override {
@@ -110,40 +107,12 @@ TEST_F(RecordedSessionsTest, WalkingReplays) {
 
 TEST_F(RecordedSessionsTest, FightingReplays) {
   // Mira starts in the field beside a monster's spawn and swings at what comes next to her.
-  auto place_in_the_field = [&] {
-    const ServerMap* field = nullptr;
-    for (const ServerMap& map : maps) {
-      if (!map.Spawns.empty() && !map.Start) field = &map;
-    }
-    ASSERT_NE(field, nullptr);
-    const MapSpawn& spawn = field->Spawns.front();
-    std::optional<CharacterRecord> record = store->LoadCharacter(character);
-    ASSERT_TRUE(record);
-    record->Map = field->Id;
-    record->X = spawn.X;
-    record->Y = spawn.Y;
-    for (int d = 1; d <= 4 && !field->IsWalkable(record->X, record->Y); ++d) {
-      record->X = static_cast<uint16_t>(spawn.X + kDx[d]);
-      record->Y = static_cast<uint16_t>(spawn.Y + kDy[d]);
-    }
-    ASSERT_TRUE(store->SaveCharacter(*record));
-  };
+  auto place_in_the_field = [&] { PlaceInTheField(); };
   auto fight = [&] {
     LogInAndEnter();
-    auto adjacent_monster = [&]() -> int {
-      const ZO_Position& at = State().MainChar->Pos();
-      for (const ZO_Object* object : State().AwarenessList) {
-        const auto* npc = dynamic_cast<const ZO_NPC*>(object);
-        if (npc == nullptr || npc->Dying) continue;
-        for (int d = 1; d <= 4; ++d) {
-          if (npc->Pos().X == at.X + kDx[d] && npc->Pos().Y == at.Y + kDy[d]) return d;
-        }
-      }
-      return 0;
-    };
     for (int round = 0; round < 2000 && received[client_kind::kAttack].size() < 3; ++round) {
       ZO_PC& mira = *State().MainChar;
-      const int d = adjacent_monster();
+      const int d = AdjacentMonster();
       if (d == 0 || mira.Walking || mira.Attacking) {
         Pass();
         continue;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kVkCtrl = 17;
 // The arrow key that walks in each direction 1..4 (+X, -Y, +Y, -X).
-constexpr int kArrowFor[5] = {0, 40, 37, 39, 38};
-constexpr int kDx[5] = {0, 1, 0, 0, -1}, kDy[5] = {0, 0, -1, 1, 0};
 
 struct TilePos {
   int32_t X = 0, Y = 0;
@@ -171,41 +169,15 @@ TEST_F(TwoPlayersTest, OneWalksAndSpeaksAndTheOtherSeesAndReadsIt) {
 }
 
 TEST_F(TwoPlayersTest, AMonsterOfTheFieldFoughtUntilItDiesGivesExperience) {
-  const ServerMap* field = nullptr;
-  for (const ServerMap& map : maps) {
-    if (!map.Spawns.empty() && !map.Start) field = &map;
-  }
-  ASSERT_NE(field, nullptr);
-  const MapSpawn& spawn = field->Spawns.front();
-  std::optional<CharacterRecord> record = store->LoadCharacter(character);
-  ASSERT_TRUE(record);
-  record->Map = field->Id;
-  record->X = spawn.X;
-  record->Y = spawn.Y;
-  for (int d = 1; d <= 4 && !field->IsWalkable(record->X, record->Y); ++d) {
-    record->X = static_cast<uint16_t>(spawn.X + kDx[d]);
-    record->Y = static_cast<uint16_t>(spawn.Y + kDy[d]);
-  }
-  ASSERT_TRUE(store->SaveCharacter(*record));
+  PlaceInTheField();
   StartFirstClient();
   LogInAndEnter();
 
   // Face a monster standing beside the character and swing, again and again.
-  auto adjacent_monster = [&]() -> int {
-    const ZO_Position& at = State().MainChar->Pos();
-    for (const ZO_Object* object : State().AwarenessList) {
-      const auto* npc = dynamic_cast<const ZO_NPC*>(object);
-      if (npc == nullptr || npc->Dying) continue;
-      for (int d = 1; d <= 4; ++d) {
-        if (npc->Pos().X == at.X + kDx[d] && npc->Pos().Y == at.Y + kDy[d]) return d;
-      }
-    }
-    return 0;
-  };
   const uint32_t experience = State().Player.Experience;
   for (int round = 0; round < 2000 && State().Player.Experience == experience; ++round) {
     ZO_PC& mira = *State().MainChar;
-    const int d = adjacent_monster();
+    const int d = AdjacentMonster();
     if (d == 0 || mira.Walking || mira.Attacking) {
       Pass();
       continue;

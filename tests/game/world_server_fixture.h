@@ -20,7 +20,12 @@
 #include "server/store/account_store.h"
 #include "server/world/world.h"
 #include "tests/game/screens_fixture.h"
+#include "world/npc.h"
 #include "world/world.h"
+
+// Directions 1..4 as tile steps, and the arrow key of each.
+inline constexpr int kDx[5] = {0, 1, 0, 0, -1}, kDy[5] = {0, 0, -1, 1, 0};
+inline constexpr int kArrowFor[5] = {0, 40, 37, 39, 38};
 
 class WorldServerTest : public ScreensTest {
  protected:
@@ -107,6 +112,37 @@ class WorldServerTest : public ScreensTest {
     return drawn;
   }
   World& State() { return *client->State; }
+  // Stores Mira on the first field map at its first monster spawn, or on a walkable tile beside.
+  void PlaceInTheField() {
+    const ServerMap* field = nullptr;
+    for (const ServerMap& map : maps) {
+      if (!map.Spawns.empty() && !map.Start) field = &map;
+    }
+    ASSERT_NE(field, nullptr);
+    const MapSpawn& spawn = field->Spawns.front();
+    std::optional<CharacterRecord> record = store->LoadCharacter(character);
+    ASSERT_TRUE(record);
+    record->Map = field->Id;
+    record->X = spawn.X;
+    record->Y = spawn.Y;
+    for (int d = 1; d <= 4 && !field->IsWalkable(record->X, record->Y); ++d) {
+      record->X = static_cast<uint16_t>(spawn.X + kDx[d]);
+      record->Y = static_cast<uint16_t>(spawn.Y + kDy[d]);
+    }
+    ASSERT_TRUE(store->SaveCharacter(*record));
+  }
+  // The direction (1..4) of a living NPC on a tile beside the player's character, or 0.
+  int AdjacentMonster() {
+    const ZO_Position& at = State().MainChar->Pos();
+    for (const ZO_Object* object : State().AwarenessList) {
+      const auto* npc = dynamic_cast<const ZO_NPC*>(object);
+      if (npc == nullptr || npc->Dying) continue;
+      for (int d = 1; d <= 4; ++d) {
+        if (npc->Pos().X == at.X + kDx[d] && npc->Pos().Y == at.Y + kDy[d]) return d;
+      }
+    }
+    return 0;
+  }
   const ServerMap& Town() {
     for (const ServerMap& map : maps) {
       if (map.Start) return map;
