@@ -18,17 +18,6 @@ namespace {
 
 class DevServerTest : public LoopbackTest {
  protected:
-  // A plain socket to the server, for bytes no client would send.
-  int RawSocket() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server->Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    return s;
-  }
-
   void PumpFor(int rounds) {
     for (int i = 0; i < rounds; ++i) server->Pump(2);
   }

@@ -219,13 +219,9 @@ class ConnectionLimitTest : public LoopbackTest {
     server->NowMs = [this] { return now; };
   }
 
+  // Closed when the test ends.
   int RawSocket() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server->Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int s = LoopbackTest::RawSocket();
     sockets.push_back(s);
     return s;
   }

@@ -3,8 +3,11 @@
 // A dev server on an ephemeral loopback port and a client connection to it, stepped by hand
 // in one thread: the client flushes, the server pumps, the client polls.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
@@ -18,6 +21,16 @@
 
 class LoopbackTest : public ::testing::Test {
  protected:
+  // A plain socket to the server, for bytes no client would send; the caller closes it.
+  int RawSocket() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server->Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    return s;
+  }
   void SetUp() override {
     server = std::make_unique<TDevServer>(Options());
     std::string error;
