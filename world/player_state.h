@@ -22,9 +22,6 @@ struct PlayerValues {
   std::string GuildName, GuildRankName, OwnGuildTag;
   uint32_t GuildRank = 0;
   std::array<int32_t, kSpellSlots> Spells{};  // spell number or -1
-  std::vector<WelcomeItem> Items;             // the stacks with a place in the grid
-  uint64_t WeightTenths = 0;                  // computed from Items
-  uint32_t MaxWeight = 0;
   std::string SpouseName;
   std::array<int32_t, kHotkeySlots> Hotkeys{};  // item type or kNoItem
   std::vector<WelcomeNewsLine> News;

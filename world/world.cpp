@@ -25,6 +25,7 @@ void World::Clear() {
   MainChar = nullptr;
   Widths.ObjectCount = 0;
   Player = PlayerValues{};
+  Inventory.Clear();
   CurrentMap.reset();
   CurrentMapID = -1;
   SetWorldReady(false);

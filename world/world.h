@@ -11,6 +11,7 @@
 
 #include "protocol/field_codecs.h"
 #include "world/map.h"
+#include "world/inventory.h"
 #include "world/map_cache.h"
 #include "world/object.h"
 #include "world/pc.h"
@@ -37,6 +38,8 @@ class World {
   // Set from the welcome until the game screen is left.
   bool InGame = false;
   PlayerValues Player;
+  // The player's items and the weight limit, as the server reported them.
+  ZO_Inventory Inventory;
   // The player's own character; none outside the game. It is also in AllObjects.
   ZO_PC* MainChar = nullptr;
   // Every player character, NPC and ground item, in creation order; updated in that order.

@@ -38,7 +38,7 @@ bool Vitals(TDispatcher& d, ServerMessage& message) {
   const std::optional<::Vitals> vitals = ReadVitals(*message.Payload);
   if (!vitals) return false;
   PlayerValues& player = d.Game.State.Player;
-  player.MaxWeight = vitals->MaxWeight;
+  d.Game.State.Inventory.MaxWeight = vitals->MaxWeight;
   player.HpMax = vitals->HpMax;
   player.Hp = vitals->Hp;
   player.TpMax = vitals->TpMax;

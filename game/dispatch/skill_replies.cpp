@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kGoldType = 0;
 constexpr int32_t kLearntLine = 9, kForgottenLine = 5;
 constexpr int32_t kResetSound = 34;
 
@@ -26,13 +25,9 @@ const ZO_SpellData* SpellOf(uint8_t spell_id) {
   return FindSpell(int32_t{spell_id} + 1);
 }
 
-void RemoveGold(PlayerValues& player, uint32_t amount) {
-  for (auto it = player.Items.begin(); it != player.Items.end(); ++it) {
-    if (it->Type != kGoldType) continue;
-    it->Amount -= std::min(it->Amount, amount);
-    if (it->Amount == 0) player.Items.erase(it);
-    return;
-  }
+// The fee leaves the gold stack; more than it holds empties it.
+void RemoveGold(ZO_Inventory& inventory, uint32_t amount) {
+  inventory.RemoveItem(kGoldItem, std::min(amount, inventory.AmountOf(kGoldItem)));
 }
 
 void SpellBarChanged(TDispatcher& d) {
@@ -71,7 +66,7 @@ bool SkillLearnt(TDispatcher& d, ServerMessage& message) {
       player.Spells[result->Slot] >= 0) {
     return false;
   }
-  RemoveGold(player, result->Gold);
+  RemoveGold(d.Game.State.Inventory, result->Gold);
   player.Spells[result->Slot] = result->SpellId + 1;
   SpellBarChanged(d);
   const std::string name(spell->Name);

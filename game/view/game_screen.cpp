@@ -98,20 +98,23 @@ void GameScreen::Enter(const WelcomeMessage& w) {
   main.Look.Shape = static_cast<int16_t>(w.Shape);
   ClampAppearance(main.Look);
 
-  std::vector<ItemStack> stacks;
+  ZO_Inventory& inventory = world.Inventory;
+  inventory.Clear();
   for (const WelcomeItem& item : w.Items) {
     if (item.Place == 0) continue;  // not in the grid
-    player.Items.push_back(item);
-    stacks.push_back({item.Type, item.Amount});
+    // A type past the table or a place past the grid is not the server's to give.
+    if (inventory.AddItem(item.Type, item.Amount, item.Place, false) != 0) {
+      LogWarning("world", "the welcome's stack of item " + std::to_string(item.Type) +
+                              " at place " + std::to_string(item.Place) + " is left out");
+    }
   }
-  player.WeightTenths = WeightTenths(stacks);
-  if (IntWeight(player.WeightTenths) != w.Weight) {
+  if (inventory.GetIntWeight() != w.Weight) {
     // The server's figure is the one the rules use; ours only shows.
     LogWarning("world", "the welcome's carried weight " + std::to_string(w.Weight) +
                             " differs from the inventory's " +
-                            std::to_string(IntWeight(player.WeightTenths)));
+                            std::to_string(inventory.GetIntWeight()));
   }
-  player.MaxWeight = w.MaxWeight;
+  inventory.MaxWeight = w.MaxWeight;
   world.Widths.CurrentNPCIDBits = w.NpcIdBits;
   player.SpouseName = w.Married ? w.Spouse : "";
   player.EnteredAt = static_cast<uint32_t>(NowUTC().Total);

@@ -88,11 +88,8 @@ void ZO_HotkeyUsable::SetHotkeyItem(int32_t type, bool request) {
 }
 
 void ZO_HotkeyUsable::UpdateHotkeyCount() {
-  int64_t count = 0;
-  for (const WelcomeItem& stack : Game.State.Player.Items) {
-    if (stack.Type == Item) count += stack.Amount;
-  }
-  Count = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+  const uint32_t count = Game.State.Inventory.AmountOf(Item);
+  Count = static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
   const ZO_ItemData& item = ItemOrNone(Item);
   const bool shown = item.Class == kClassUsable || (Count == 0 && Item != kNoItem && !Worn());
   std::string text = shown ? std::to_string(Count) : "";

@@ -25,7 +25,6 @@ constexpr int32_t kLabelY[StatsPage::kLabels] = {337, 355, 373, 391, 409, 427, 3
 constexpr uint32_t kLabelColour = 0xDCDCDC;
 constexpr int32_t kButtonX = 208, kButtonTop = 337, kButtonStep = 18;
 constexpr int32_t kRaiseSound = 20;
-constexpr uint16_t kGoldType = 0;
 
 }  // namespace
 
@@ -64,10 +63,7 @@ void StatsPage::RefreshStats() {
   if (Page == nullptr || !Page->Visible || !Page->AncestorsVisible()) return;
   const World& world = Game.State;
   const PlayerValues& player = world.Player;
-  uint64_t gold = 0;
-  for (const WelcomeItem& item : player.Items) {
-    if (item.Type == kGoldType) gold += item.Amount;
-  }
+  const uint64_t gold = world.Inventory.AmountOf(kGoldItem);
   const int64_t next = int64_t{ExpForLevel(player.Level + 1)} - player.Experience;
   std::array<std::string, kLabels> texts;
   for (size_t i = 0; i < kBaseStats; ++i) texts[i] = std::to_string(player.BaseStats[i]);
@@ -83,7 +79,7 @@ void StatsPage::RefreshStats() {
   texts[15] = std::to_string(player.Tp);
   texts[16] = "Neutral";
   texts[17] =
-      std::to_string(IntWeight(player.WeightTenths)) + " / " + std::to_string(player.MaxWeight);
+      std::to_string(world.Inventory.GetIntWeight()) + " / " + std::to_string(world.Inventory.MaxWeight);
   bool changed = false;
   for (int32_t i = 0; i < kLabels; ++i) {
     ZO_TextLabel* label = StatsLabels[static_cast<size_t>(i)];

@@ -25,8 +25,8 @@ TEST_F(EnterGameTest, TheWelcomeShowsTheGameScreenAndFillsTheWorld) {
   EXPECT_TRUE(world.InGame);
   EXPECT_EQ(world.Player.Level, 7u);
   EXPECT_EQ(world.Player.HpMax, 100u);
-  ASSERT_EQ(world.Player.Items.size(), 1u);  // the stack at place 0 is not in the grid
-  EXPECT_EQ(world.Player.Items[0].Type, 2);
+  ASSERT_EQ(world.Inventory.Stacks().size(), 1u);  // the stack at place 0 is not in the grid
+  EXPECT_EQ(world.Inventory.Stacks()[0].ItemType, 2);
   EXPECT_EQ(world.Widths.CurrentNPCIDBits, 14);
   ASSERT_TRUE(world.MainChar != nullptr);
   EXPECT_EQ(world.MainChar->Pos().X, 12);

@@ -183,7 +183,7 @@ TEST_F(HudTest, ValueBarsFollowTheServerAndShowTheirFiguresOnAClick) {
   ASSERT_TRUE(PassUntil([&] { return State().Player.Hp == 60; }));
   EXPECT_EQ(Hud().Bars[ZO_PointBar::kHp]->Text, "60 / 120");
   EXPECT_EQ(Hud().Bars[ZO_PointBar::kTp]->Text, "40 / 60");
-  EXPECT_EQ(State().Player.MaxWeight, 300u);
+  EXPECT_EQ(State().Inventory.MaxWeight, 300u);
 
   ZO_PointBar& hp = *Hud().Bars[ZO_PointBar::kHp];
   ClickCentre(&hp);
@@ -427,7 +427,7 @@ TEST_F(SkillRepliesTest, LearningForgettingAndResettingChangeTheSpellBar) {
   ASSERT_TRUE(PassUntil([&] { return spells[3] == 5; }));
   ASSERT_NE(icons[3], nullptr);
   EXPECT_EQ(icons[3]->Spell, 5);
-  EXPECT_EQ(State().Player.Items[0].Amount, 1150u);
+  EXPECT_EQ(State().Inventory.AmountOf(kGoldItem), 1150u);
   EXPECT_EQ(NoticeTitle(), "Skill learned");
   CloseNotice();
 
@@ -440,7 +440,7 @@ TEST_F(SkillRepliesTest, LearningForgettingAndResettingChangeTheSpellBar) {
   CloseNotice();
   EXPECT_EQ(spells[0], 3);
   EXPECT_EQ(spells[4], -1);
-  EXPECT_EQ(State().Player.Items[0].Amount, 1150u);
+  EXPECT_EQ(State().Inventory.AmountOf(kGoldItem), 1150u);
 
   // Self Heal (SpellId 2) leaves slot 0.
   Send(server_kind::kForgetSkillResult, SkillForgottenPayload({0, 2}));
