@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class FeatureWindows;
 class GameScreen;
 class MalformedLog;
 class SoundSystem;
@@ -75,6 +76,8 @@ struct GameContext {
   ZO_ChatWindow* Chat = nullptr;
   // The game screen, built at start-up.
   GameScreen* View = nullptr;
+  // The feature windows open at a time; set with the game screen.
+  FeatureWindows* Windows = nullptr;
 
   // The 32-bit millisecond tick count of request throttles and time stamps.
   uint32_t TickCount() const;

@@ -3,6 +3,7 @@
 #include "game/malformed_log.h"
 #include "protocol/messages.h"
 #include "protocol/server_connection.h"
+#include "ui/chat_window.h"
 
 void TDispatcher::Dispatch(ServerMessage& message) {
   const DispatchEntry* entry = FindDispatchEntry(message.Type);
@@ -24,6 +25,10 @@ bool TDispatcher::TakeNoticeForNextPass() {
   const bool pending = NoticeNextPass;
   NoticeNextPass = false;
   return pending;
+}
+
+void TDispatcher::StatusLine(std::string_view text, int32_t kind) {
+  if (Game.Chat != nullptr) Game.Chat->AddStatusLine(text, kind);
 }
 
 bool TDispatcher::MayOpen() {

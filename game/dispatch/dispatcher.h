@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "game/game_context.h"
@@ -60,6 +61,8 @@ class TDispatcher {
   // Asks to open one more box or notification for the server; false past the caps (the
   // message is then dropped and logged).
   bool MayOpen();
+  // A status line in the chat window, while there is one.
+  void StatusLine(std::string_view text, int32_t kind);
 
   GameContext& Game;
 
@@ -128,4 +131,19 @@ bool ScreenTint(TDispatcher&, ServerMessage&);
 // Spell effects and emotes on objects; the level-up emote.
 bool SpellEffect(TDispatcher&, ServerMessage&);
 bool Emote(TDispatcher&, ServerMessage&);
+// Items: drops, pick-ups, junk, items added and removed, equipping and taking off and their
+// refusals, other drops seen, and the character information of a paperdoll.
+bool ItemsDropped(TDispatcher&, ServerMessage&);
+bool ItemsPickedUp(TDispatcher&, ServerMessage&);
+bool ItemsJunked(TDispatcher&, ServerMessage&);
+bool DropRefused(TDispatcher&, ServerMessage&);
+bool PickUpRefused(TDispatcher&, ServerMessage&);
+bool ItemsAdded(TDispatcher&, ServerMessage&);
+bool ItemsRemoved(TDispatcher&, ServerMessage&);
+bool Equipped(TDispatcher&, ServerMessage&);
+bool Unequipped(TDispatcher&, ServerMessage&);
+bool EquipRefused(TDispatcher&, ServerMessage&);
+bool UnequipRefused(TDispatcher&, ServerMessage&);
+bool DropNoticeShown(TDispatcher&, ServerMessage&);
+bool CharacterInformation(TDispatcher&, ServerMessage&);
 }  // namespace replies

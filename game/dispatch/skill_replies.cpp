@@ -36,10 +36,6 @@ void SpellBarChanged(TDispatcher& d) {
   d.Game.View->PlayerValuesChanged();
 }
 
-void StatusLine(TDispatcher& d, const std::string& text, int32_t kind) {
-  if (d.Game.Chat != nullptr) d.Game.Chat->AddStatusLine(text, kind);
-}
-
 }  // namespace
 
 namespace replies {
@@ -70,7 +66,7 @@ bool SkillLearnt(TDispatcher& d, ServerMessage& message) {
   player.Spells[result->Slot] = result->SpellId + 1;
   SpellBarChanged(d);
   const std::string name(spell->Name);
-  StatusLine(d, "You learned " + name, kLearntLine);
+  d.StatusLine("You learned " + name, kLearntLine);
   ShowInformation("[Information] You learned the skill " + name + " for " +
                   std::to_string(result->Gold) + " gold");
   ShowNotice("You successfully learned the skill.", "Skill learned");
@@ -89,7 +85,7 @@ bool SkillForgotten(TDispatcher& d, ServerMessage& message) {
   if (slot != spells.end()) *slot = -1;
   SpellBarChanged(d);
   const std::string name(spell->Name);
-  StatusLine(d, "You forgot " + name, kForgottenLine);
+  d.StatusLine("You forgot " + name, kForgottenLine);
   ShowInformation("[Information] You forgot the skill " + name);
   ShowNotice("You forgot " + name + ".", "Forgot skill");
   return true;

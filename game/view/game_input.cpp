@@ -58,7 +58,7 @@ bool Idle(const ZO_PC& pc) {
 }  // namespace
 
 bool GameScreen::WorldBlocked() const {
-  return Game.Interface.ModalControl != nullptr;
+  return Game.Interface.ModalControl != nullptr || Windows.Paperdoll() != nullptr;
 }
 
 void GameScreen::HandleKey(const KeyEvent& event) {

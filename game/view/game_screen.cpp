@@ -50,6 +50,7 @@ void GameScreen::Build() {
   Chat->SetParent(ChatPage);
   ChatBox.Build(Root);
   Hud.Build(Root, ChatPage);
+  Game.Windows = &Windows;
 }
 
 bool GameScreen::Visible() const {
@@ -60,6 +61,8 @@ void GameScreen::Enter(const WelcomeMessage& w) {
   World& world = Game.State;
   world.Effects.NightShade = false;
   world.Effects.ColourShift = false;
+  // No window of an earlier game stays open.
+  Windows.CloseAll();
 
   PlayerValues& player = world.Player;
   player = PlayerValues{};
@@ -148,6 +151,7 @@ void GameScreen::Enter(const WelcomeMessage& w) {
 }
 
 void GameScreen::Leave() {
+  Windows.CloseAll();
   Hud.Leave();
   Game.State.Clear();
   if (Chat != nullptr) Chat->ClearAll();
@@ -199,6 +203,10 @@ void GameScreen::OpenPlayerMenu(const ZO_PC& target) {
 
 void GameScreen::PlayerValuesChanged() {
   Hud.Refresh();
+}
+
+void GameScreen::InventoryChanged() {
+  Hud.InventoryChanged();
 }
 
 uint32_t GameScreen::FrameCounter() const {

@@ -10,6 +10,7 @@
 #include "game/game_context.h"
 #include "game/view/chat_input.h"
 #include "game/view/hud.h"
+#include "game/windows/feature_windows.h"
 #include "platform/input.h"
 #include "world/actor_host.h"
 
@@ -53,6 +54,9 @@ class GameScreen : public ZO_ActorHost {
   // The player's own values changed (vital values, experience, level, stats): the value bars
   // and the statistics page follow.
   void PlayerValuesChanged();
+  // The inventory changed: the inventory page, the weight, the statistics and the hotkeys
+  // follow.
+  void InventoryChanged();
 
   // What the moving objects ask of the game.
   uint32_t FrameCounter() const override;
@@ -73,6 +77,8 @@ class GameScreen : public ZO_ActorHost {
   ChatInput ChatBox{Game};
   // Bars, pages, spell bar, hotkeys, news, clock and the player menu.
   GameHud Hud{Game, ChatBox};
+  // The paperdoll and the other feature windows open at a time.
+  FeatureWindows Windows;
   // Where the tile overlay is drawn.
   struct {
     int32_t X = 100, Y = 100;

@@ -4,6 +4,7 @@
 
 #include "data/item_classes.h"
 #include "data/item_table.h"
+#include "game/item_actions.h"
 #include "library/frame_buffer.h"
 #include "library/sprite_bitmap.h"
 #include "protocol/item_requests.h"
@@ -22,6 +23,38 @@ constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF;
 constexpr uint8_t kCaptionTranslucency = 100;
 // The square of the slot that takes the mouse, from its corner.
 constexpr int32_t kInnerLow = 4, kInnerHigh = 40;
+
+constexpr int32_t kWeaponSlot = 8;
+
+// The paperdoll slot a hotkey empties before putting on an item of the class; -1 for classes
+// the hotkeys do not put on.
+int32_t SlotTakenOffFirst(int32_t item_class) {
+  switch (item_class) {
+    case kClassArmourFirst:
+    case kClassArmourSecond:
+      return 13;
+    case kClassHelmet:
+      return 7;
+    case kClassBoots:
+      return 6;
+    case kClassBracelet:
+      return 2;
+    case kClassRing:
+      return 0;
+    case kClassBracers:
+      return 4;
+    case kClassBelt:
+      return 12;
+    case kClassCrystal:
+      return 10;
+    case kClassNecklace:
+      return 11;
+    case kClassShield:
+      return 9;
+    default:
+      return -1;
+  }
+}
 
 ZO_Picture Borrowed(TSpriteBitmap* bitmap) {
   if (bitmap == nullptr) return nullptr;
@@ -126,9 +159,25 @@ bool ZO_HotkeyUsable::HandleMouse(const MouseEvent& event) {
 
 void ZO_HotkeyUsable::UseHotkey() {
   if (Item == kNoItem || Count < 1) return;
-  if (ItemOrNone(Item).Class == kClassUsable) {
+  const int32_t item_class = ItemOrNone(Item).Class;
+  if (item_class == kClassUsable) {
     if (auto payload = UseItemRequestPayload(static_cast<uint16_t>(Item))) {
       Game.Connection.SendMessage(client_kind::kUseItem, std::move(payload));
     }
+    return;
   }
+  ZO_PC* main = Game.State.MainChar;
+  if (main == nullptr) return;
+  int32_t first_off = -1;
+  if (item_class == kClassMeleeWeapon || item_class == kClassRangedWeapon) {
+    // No change of weapons in the middle of a swing.
+    if (main->Attacking) return;
+    first_off = kWeaponSlot;
+  } else {
+    first_off = SlotTakenOffFirst(item_class);
+    if (first_off < 0) return;
+  }
+  const uint16_t* worn = main->Look.PDSlot(first_off);
+  if (worn != nullptr && *worn != kNoItem) UnequipItem(Game, *worn, first_off);
+  EquipItem(Game, Item);
 }

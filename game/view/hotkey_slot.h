@@ -25,7 +25,8 @@ class ZO_HotkeyUsable : public ZO_Control {
   void SetHotkeyItem(int32_t type, bool request);
   // Counts the item in the inventory again and shows the count where it matters.
   void UpdateHotkeyCount();
-  // Uses the item: a usable item is used at once.
+  // Uses the item: a usable item is used at once; a weapon or another worn item is put on,
+  // after taking off what its slot holds.
   void UseHotkey();
 
   GameContext& Game;

@@ -100,15 +100,7 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
   for (ZO_Control* control : {top_right, top_left, log_out, mail, friends, ignored}) {
     control->SetParent(root);
   }
-  ZO_Label* inventory = Pages[kInventoryPage];
-  for (ZO_Control* control :
-       {static_cast<ZO_Control*>(
-            MakeButton(2, 28, {38, 385, 126, 403}, {126, 385, 214, 403}, 487, 339, {})),
-        static_cast<ZO_Control*>(MakeButton(2, 28, {0, 15, 38, 52}, {0, 52, 38, 89}, 491, 398, {})),
-        static_cast<ZO_Control*>(
-            MakeButton(2, 28, {0, 89, 38, 126}, {0, 126, 38, 163}, 533, 398, {}))}) {
-    control->SetParent(inventory);
-  }
+  Inventory.Build(Pages[kInventoryPage]);
   Clock = new ZO_TextLabel(kClockX, kClockY, kClockFont, "", kClockColour, 0);
   Clock->SetParent(root);
   for (int32_t i = 0; i < ZO_HotkeyUsable::kSlots; ++i) {
@@ -208,6 +200,7 @@ void GameHud::Leave() {
   delete PlayerMenu();
   menu_.Release();
   Spells.Clear();
+  Inventory.Clear();
   for (ZO_PointBar* bar : Bars) bar->Popup = false;
 }
 
@@ -217,6 +210,11 @@ void GameHud::Refresh() {
   Bars[ZO_PointBar::kTp]->SetValues(player.Tp, player.TpMax, Figures(player.Tp, player.TpMax));
   Bars[ZO_PointBar::kSp]->SetValues(player.Sp, player.SpMax, Figures(player.Sp, player.SpMax));
   UpdateExpBar();
+  InventoryChanged();
+}
+
+void GameHud::InventoryChanged() {
+  Inventory.Sync();
   for (ZO_HotkeyUsable* slot : Hotkeys) slot->UpdateHotkeyCount();
   Stats.RefreshStats();
 }

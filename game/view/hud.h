@@ -12,6 +12,7 @@
 
 #include "game/game_context.h"
 #include "game/view/hotkey_slot.h"
+#include "game/view/inventory_page.h"
 #include "game/view/point_bar.h"
 #include "game/view/spell_bar.h"
 #include "game/view/stats_page.h"
@@ -42,7 +43,8 @@ class GameHud {
   // An online list younger than this, or a request younger than this, is not asked for again.
   static constexpr uint32_t kOnlineListRefreshMs = 20000;
 
-  GameHud(GameContext& game, ChatInput& chat) : Game(game), Chat(chat), Spells(game), Stats(game) {}
+  GameHud(GameContext& game, ChatInput& chat)
+      : Game(game), Chat(chat), Inventory(game, *this), Spells(game), Stats(game) {}
   GameHud(const GameHud&) = delete;
   GameHud& operator=(const GameHud&) = delete;
 
@@ -58,6 +60,9 @@ class GameHud {
   void Leave();
   // The player's values changed: the bars and the statistics page follow.
   void Refresh();
+  // The inventory changed: its page, the weight, the statistics page and the hotkey counts
+  // follow.
+  void InventoryChanged();
   void UpdateExpBar();
   // Every pass while the game screen shows: the clock.
   void EveryPass();
@@ -75,6 +80,7 @@ class GameHud {
   std::array<ZO_HotkeyUsable*, ZO_HotkeyUsable::kSlots> Hotkeys{};
   ZO_TextLabel* Clock = nullptr;
   ZO_NewsView* News = nullptr;
+  InventoryPage Inventory;
   SpellBar Spells;
   StatsPage Stats;
   std::optional<uint32_t> OnlineListRequestedAt;

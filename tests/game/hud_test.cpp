@@ -134,7 +134,9 @@ TEST_F(HudTest, EachPageButtonShowsItsPageOrSendsItsRequest) {
       if (kind != client_kind::kPing && kind != client_kind::kPingAnswer) sent += frames.size();
     }
     EXPECT_EQ(sent, c.Kind >= 0 ? 1u : 0u) << c.Button;
-    if (c.Golden != nullptr) EXPECT_EQ(LowerPart(c.Golden), "") << c.Button;
+    if (c.Golden != nullptr) {
+      EXPECT_EQ(LowerPart(c.Golden), "") << c.Button;
+    }
   }
   // The friend and ignore list buttons ask for their lists.
   Click(596 + 7, 312 + 7);
