@@ -19,9 +19,21 @@ struct InfoSlot {
   int32_t Slot;
 };
 constexpr int32_t kGenderArmourList = -1;
-constexpr InfoSlot kInfoSlots[kCharacterInfoSlots] = {
-    {kGenderArmourList, 13}, {9, 6}, {4, 7}, {0, 8},  {1, 9},   {10, 0},  {10, 1}, {11, 2},
-    {11, 3},                 {12, 4}, {12, 5}, {7, 12}, {5, 11}, {6, 14}, {8, 10}};
+constexpr InfoSlot kInfoSlots[kCharacterInfoSlots] = {{kGenderArmourList, 13},
+                                                      {9, 6},
+                                                      {4, 7},
+                                                      {0, 8},
+                                                      {1, 9},
+                                                      {10, 0},
+                                                      {10, 1},
+                                                      {11, 2},
+                                                      {11, 3},
+                                                      {12, 4},
+                                                      {12, 5},
+                                                      {7, 12},
+                                                      {5, 11},
+                                                      {6, 14},
+                                                      {8, 10}};
 
 int32_t ListOf(const InfoSlot& slot, uint8_t gender) {
   if (slot.List != kGenderArmourList) return slot.List;

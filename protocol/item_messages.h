@@ -48,7 +48,7 @@ struct PickUpRefusal {
 // Server kinds 34 and 35.
 struct EquipmentChange {
   uint16_t Type = 0;
-  uint8_t Slot = 0;             // 4 bits
+  uint8_t Slot = 0;              // 4 bits
   bool BackToInventory = false;  // kind 35 only
 };
 // Server kind 74.

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::array<int32_t, kPaperdollSlots> kSlotClass = {10, 10, 11, 11, 12, 12, 9, 4,
-                                                            0,  1,  8,  5,  7,  3,  6};
+                                                             0,  1,  8,  5,  7,  3,  6};
 // The armour list of one gender counts as the other's.
 constexpr int32_t kFirstArmourList = 2, kSecondArmourList = 3;
 // Rings, bracelets and bracers: two slots each, the second used when the first is taken.

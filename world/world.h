@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "protocol/field_codecs.h"
-#include "world/map.h"
 #include "world/inventory.h"
+#include "world/map.h"
 #include "world/map_cache.h"
 #include "world/object.h"
 #include "world/pc.h"

@@ -78,8 +78,8 @@ void StatsPage::RefreshStats() {
   texts[14] = std::to_string(player.Hp);
   texts[15] = std::to_string(player.Tp);
   texts[16] = "Neutral";
-  texts[17] =
-      std::to_string(world.Inventory.GetIntWeight()) + " / " + std::to_string(world.Inventory.MaxWeight);
+  texts[17] = std::to_string(world.Inventory.GetIntWeight()) + " / " +
+              std::to_string(world.Inventory.MaxWeight);
   bool changed = false;
   for (int32_t i = 0; i < kLabels; ++i) {
     ZO_TextLabel* label = StatsLabels[static_cast<size_t>(i)];

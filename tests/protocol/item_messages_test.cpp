@@ -75,7 +75,8 @@ TEST(ItemMessages, RepliesRoundTrip) {
   EXPECT_EQ(RoundTrip<uint8_t>(EquipmentRefusalPayload(4), ReadEquipmentRefusal), 4);
 
   for (uint32_t n : {0u, 6u, 7u, 4101u, 4102u, 0x7FFFFFFFu}) {
-    auto notice = RoundTrip<DropNotice>(DropNoticePayload({9, n, true, false, true}), ReadDropNotice);
+    auto notice =
+        RoundTrip<DropNotice>(DropNoticePayload({9, n, true, false, true}), ReadDropNotice);
     ASSERT_TRUE(notice) << n;
     EXPECT_EQ(notice->Amount, n);
     EXPECT_TRUE(notice->ByNpc);

@@ -8,12 +8,12 @@
 namespace {
 
 // Item types of the content with the footprints and weights the cases need.
-constexpr int32_t kGold = 0;                // 2 x 1, weightless
-constexpr int32_t kOre = 12;                // 2 x 1, 3.7 each
-constexpr int32_t kPotion = 20;             // 1 x 1, 0.2 each
-constexpr int32_t kManaPotion = 37;         // 1 x 1
-constexpr int32_t kLongsword = 65;          // 2 x 4
-constexpr int32_t kSilverBracelet = 75;     // 1 x 1, 0.5 each
+constexpr int32_t kGold = 0;             // 2 x 1, weightless
+constexpr int32_t kOre = 12;             // 2 x 1, 3.7 each
+constexpr int32_t kPotion = 20;          // 1 x 1, 0.2 each
+constexpr int32_t kManaPotion = 37;      // 1 x 1
+constexpr int32_t kLongsword = 65;       // 2 x 4
+constexpr int32_t kSilverBracelet = 75;  // 1 x 1, 0.5 each
 constexpr int32_t kCopperRing = 76, kSilverRing = 77;
 constexpr int32_t kClothTunic = 5, kFemaleTunic = 4;
 constexpr int32_t kWoodenSword = 31;
@@ -48,7 +48,8 @@ TEST(Inventory, AFullGridTakesNoNewTypeButStillGrowsAStack) {
   }
   ASSERT_EQ(inventory.FindFreePlace(1, 1), 0);
   for (int32_t row = 0; row < kInventoryRows; ++row) {
-    for (int32_t col = 0; col < kInventoryColumns; ++col) EXPECT_TRUE(inventory.CellTaken(col, row));
+    for (int32_t col = 0; col < kInventoryColumns; ++col)
+      EXPECT_TRUE(inventory.CellTaken(col, row));
   }
   const size_t stacks = inventory.Stacks().size();
   EXPECT_EQ(inventory.AddItem(kPotion, 3, kAnyFreePlace, false), 1);
