@@ -29,6 +29,7 @@ namespace {
 constexpr int32_t kGold = 0, kPotion = 20, kWoodenSword = 31, kCopperRing = 76;
 constexpr int32_t kSilverRing = 77, kClothTunic = 5, kShortBow = 130, kOre = 12;
 constexpr int32_t kNone = 52;
+constexpr int32_t kStrawHat = 33, kFeltHat = 56;
 
 // The centre of cell (col, row) of the grid.
 int CellX(int col) {
@@ -406,14 +407,18 @@ TEST_F(InventoryTest, TheOwnPaperdollShowsTheWelcomeAndTakesItemsOff) {
   // A second press keeps the one window.
   ClickCentre(Hud().Inventory.PaperdollButton);
   EXPECT_EQ(Paperdoll(), window);
+  const int ring_x = static_cast<int>(window->X()) + 164,
+            ring_y = static_cast<int>(window->Y()) + 200;
+  this->window->Inject([=](platform::WindowEventSink& sink) { sink.OnMouseMove(ring_x, ring_y); });
+  Pass();
+  Pass();
+  EXPECT_EQ(Information(), "[Item] Copper Ring");
   Draw();
   EXPECT_EQ(
       CompareWithGolden(CaptureFrame(*client->Screen->Surface, 0, 0, 640, 480), "paperdoll_own"),
       "");
 
   // A double click takes the ring off; so does dragging it onto the grid.
-  const int ring_x = static_cast<int>(window->X()) + 164,
-            ring_y = static_cast<int>(window->Y()) + 200;
   DoubleClick(ring_x, ring_y);
   for (int i = 0; i < ZO_Inventory_Item::kDoubleClickPasses; ++i) Pass();  // no third click
   DragTo(ring_x, ring_y, CellX(9), CellY(2));
@@ -460,6 +465,52 @@ TEST_F(InventoryTest, AnotherCharactersPaperdollReplacesTheOpenOneAndStaysReadOn
   // Its items cannot be taken off.
   DoubleClick(static_cast<int>(window->X()) + 50, static_cast<int>(window->Y()) + 130);
   EXPECT_TRUE(Wears(client_kind::kUnequip).empty());
+}
+
+TEST_F(InventoryTest, AHotkeyTakesOffWhatItsSlotHoldsBeforePuttingItsItemOn) {
+  AfterEntering();
+  SendItems(server_kind::kItemsAdded, kStrawHat, 1);
+  SendItems(server_kind::kItemsAdded, kFeltHat, 1);
+  Hud().Hotkeys[0]->SetHotkeyItem(kStrawHat, false);
+  Hud().Hotkeys[1]->SetHotkeyItem(kWoodenSword, false);
+  // Nothing on the head: only the equip request.
+  Hud().Hotkeys[0]->UseHotkey();
+  Pass();
+  Pass();
+  auto equips = Wears(client_kind::kEquip);
+  ASSERT_EQ(equips.size(), 1u);
+  EXPECT_EQ(equips[0].Slot, 7);
+  EXPECT_TRUE(Wears(client_kind::kUnequip).empty());
+  // Another helmet worn: it comes off first.
+  Send(server_kind::kEquipped, EquippedPayload({kFeltHat, 7, false}));
+  ASSERT_TRUE(PassUntil([&] { return Worn(7) == kFeltHat; }));
+  Hud().Hotkeys[0]->UseHotkey();
+  Pass();
+  Pass();
+  auto offs = Wears(client_kind::kUnequip);
+  ASSERT_EQ(offs.size(), 1u);
+  EXPECT_EQ(offs[0].Type, kFeltHat);
+  EXPECT_EQ(offs[0].Slot, 7);
+  EXPECT_EQ(Wears(client_kind::kEquip).size(), 2u);
+  // A weapon is not changed in the middle of a swing.
+  State().MainChar->Attacking = true;
+  Hud().Hotkeys[1]->UseHotkey();
+  Pass();
+  EXPECT_EQ(Wears(client_kind::kEquip).size(), 2u);
+  State().MainChar->Attacking = false;
+  Hud().Hotkeys[1]->UseHotkey();
+  Pass();
+  Pass();
+  equips = Wears(client_kind::kEquip);
+  ASSERT_EQ(equips.size(), 3u);
+  EXPECT_EQ(equips[2].Slot, 8);
+  // A worn sword shows no count; neither worn nor carried, a red 0.
+  Send(server_kind::kEquipped, EquippedPayload({kWoodenSword, 8, false}));
+  ASSERT_TRUE(PassUntil([&] { return Worn(8) == kWoodenSword; }));
+  EXPECT_EQ(Hud().Hotkeys[1]->CountLabel->Text, "");
+  Send(server_kind::kUnequipped, UnequippedPayload({kWoodenSword, 8, false}));
+  ASSERT_TRUE(PassUntil([&] { return Worn(8) == kNone; }));
+  EXPECT_EQ(Hud().Hotkeys[1]->CountLabel->Text, "0");
 }
 
 }  // namespace
