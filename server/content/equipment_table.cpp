@@ -53,9 +53,9 @@ std::variant<std::vector<EquipmentStats>, ContentError> LoadEquipment(const std:
       const uint64_t high = column == 1 ? kMaxEquipmentAttack : kMaxEquipmentDefence;
       const std::optional<uint64_t> value = WholeNumber(f[column]);
       if (!value || *value > high) {
-        return ContentError{name, where + ", " + kColumns[column],
-                            "\"" + std::string(f[column]) + "\" is not a number from 0 to " +
-                                std::to_string(high)};
+        return ContentError{
+            name, where + ", " + kColumns[column],
+            "\"" + std::string(f[column]) + "\" is not a number from 0 to " + std::to_string(high)};
       }
       (column == 1 ? row.Attack : row.Defence) = static_cast<uint16_t>(*value);
     }

@@ -47,7 +47,8 @@ bool SanitiseCharacter(CharacterRecord& c) {
   }
   for (size_t slot = 0; slot < kEquipmentSlots; ++slot) {
     uint16_t& item = c.Equipment[slot];
-    if (item != kEmptySlotItem && EquipmentClassOf(item) != SlotEquipmentList(slot, c.Look.Gender)) {
+    if (item != kEmptySlotItem &&
+        EquipmentClassOf(item) != SlotEquipmentList(slot, c.Look.Gender)) {
       fix(item, kEmptySlotItem);
     }
   }

@@ -64,7 +64,8 @@ void TWorld::OnEquip(SessionId id, TBitStream& payload) {
   };
   const uint16_t type = request->Type;
   const size_t slot = request->Slot;
-  if (AmountHeld(c.Items, type) == 0) return refuse(kEquipCannot, "equip of an item not held", true);
+  if (AmountHeld(c.Items, type) == 0)
+    return refuse(kEquipCannot, "equip of an item not held", true);
   if (slot >= kEquipmentSlots) return refuse(kEquipCannot, "equip into no paperdoll slot", true);
   const uint8_t list = EquipmentClassOf(type);
   if (list == kNotWearable) return refuse(kEquipCannot, "equip of an item that is not worn", true);

@@ -83,7 +83,8 @@ std::array<uint32_t, kBaseStats> EffectiveStats(const CharacterRecord& c) {
     }
   }
   std::array<uint32_t, kBaseStats> stats{};
-  for (size_t i = 0; i < kBaseStats; ++i) stats[i] = static_cast<uint32_t>(std::max<int64_t>(0, sum[i]));
+  for (size_t i = 0; i < kBaseStats; ++i)
+    stats[i] = static_cast<uint32_t>(std::max<int64_t>(0, sum[i]));
   return stats;
 }
 

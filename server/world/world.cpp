@@ -17,10 +17,10 @@ namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
 constexpr uint8_t kNotYetAvailable[] = {
-    client_kind::kMailList,      client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-    client_kind::kPageButton1,   client_kind::kPageButton8,       client_kind::kOnlineList,
-    client_kind::kPartyRequest,  client_kind::kTradeRequest,      client_kind::kFetchList,
-    client_kind::kChangeList,    client_kind::kRateReputation};
+    client_kind::kMailList,     client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
+    client_kind::kPageButton1,  client_kind::kPageButton8,       client_kind::kOnlineList,
+    client_kind::kPartyRequest, client_kind::kTradeRequest,      client_kind::kFetchList,
+    client_kind::kChangeList,   client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -122,11 +122,12 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
 TWorld::~TWorld() {
   for (uint8_t kind :
        {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck, client_kind::kReady,
-        client_kind::kWalk, client_kind::kOpenDoor, client_kind::kAttack, client_kind::kSitOrStand,
-        client_kind::kChat, client_kind::kCast, client_kind::kEmote, client_kind::kRaiseStat,
-        client_kind::kMoveSpell, client_kind::kSetHotkey, client_kind::kPickUp, client_kind::kDrop,
-        client_kind::kMoveItem, client_kind::kJunk, client_kind::kUseItem, client_kind::kEquip,
-        client_kind::kUnequip, client_kind::kCharacterInfo}) {
+        client_kind::kWalk,           client_kind::kOpenDoor,      client_kind::kAttack,
+        client_kind::kSitOrStand,     client_kind::kChat,          client_kind::kCast,
+        client_kind::kEmote,          client_kind::kRaiseStat,     client_kind::kMoveSpell,
+        client_kind::kSetHotkey,      client_kind::kPickUp,        client_kind::kDrop,
+        client_kind::kMoveItem,       client_kind::kJunk,          client_kind::kUseItem,
+        client_kind::kEquip,          client_kind::kUnequip,       client_kind::kCharacterInfo}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);

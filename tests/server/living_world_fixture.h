@@ -177,7 +177,7 @@ struct Eyes {
         if (!items) return k + "unreadable";
         const std::string what = type <= server_kind::kJunked ? kWhat[type - server_kind::kDropped]
                                  : type == server_kind::kItemsAdded ? "added"
-                                                                     : "removed";
+                                                                    : "removed";
         return k + what + " " + std::to_string(items->Type) + " x" + std::to_string(items->Amount);
       }
       case server_kind::kDropRefused: {
