@@ -75,8 +75,9 @@ void TWorld::OnPickUp(SessionId id, TBitStream& payload) {
   if (item.Owner != 0 && item.Owner != c.Id && now < item.ProtectedUntil) {
     uint32_t owner1 = 0;
     if (const Player* owner = PlayerOfCharacter(item.Owner)) {
-      if (const std::optional<uint32_t> oid = player->Aware.IndexOf(KeyOf(*owner)))
+      if (const std::optional<uint32_t> oid = player->Aware.IndexOf(KeyOf(*owner))) {
         owner1 = *oid + 1;
+      }
     }
     return refuse(kPickUpProtected, "someone else's loot", owner1);
   }
@@ -86,8 +87,9 @@ void TWorld::OnPickUp(SessionId id, TBitStream& payload) {
     std::vector<ItemStack> after;
     for (const InventoryEntry& e : c.Items) after.push_back({e.Type, e.Amount});
     after.push_back(added);
-    if (IntWeight(WeightTenths(after)) > MaxWeightOf(c))
+    if (IntWeight(WeightTenths(after)) > MaxWeightOf(c)) {
       return refuse(kPickUpTooHeavy, "too heavy");
+    }
   }
   switch (CanAddItems(c.Items, item.Type, item.Amount)) {
     case AddOutcome::kAdded:
