@@ -25,10 +25,6 @@ constexpr uint8_t kEquipWrongClass = 4;
 constexpr uint8_t kUnequipNoRoom = 0;
 constexpr uint8_t kUnequipCannot = 2;
 
-// The body armour lists: dresses for gender 1, tunics for gender 0.
-constexpr int32_t kDressList = 2;
-constexpr int32_t kTunicList = 3;
-
 bool IsArmourList(int32_t list) {
   return list == kDressList || list == kTunicList;
 }
@@ -64,8 +60,9 @@ void TWorld::OnEquip(SessionId id, TBitStream& payload) {
   };
   const uint16_t type = request->Type;
   const size_t slot = request->Slot;
-  if (AmountHeld(c.Items, type) == 0)
+  if (AmountHeld(c.Items, type) == 0) {
     return refuse(kEquipCannot, "equip of an item not held", true);
+  }
   if (slot >= kEquipmentSlots) return refuse(kEquipCannot, "equip into no paperdoll slot", true);
   const uint8_t list = EquipmentClassOf(type);
   if (list == kNotWearable) return refuse(kEquipCannot, "equip of an item that is not worn", true);

@@ -4,6 +4,7 @@
 
 #include "data/item_table.h"
 #include "library/log.h"
+#include "protocol/equipment_lists.h"
 #include "protocol/field_codecs.h"
 #include "protocol/kinds.h"
 #include "protocol/map_messages.h"
@@ -165,9 +166,13 @@ void TWorld::PrepareNewCharacter(CharacterRecord& c) const {
     if (slot == c.Spells.size()) break;
     if (SpellRuleOf(spell).Family != SpellFamily::kNone) c.Spells[slot++] = spell;
   }
+  // Body armour is made for one gender: each character gets what it can wear.
+  const int32_t armour = SlotEquipmentList(kBodyArmourSlot, c.Look.Gender);
   for (const ItemStack& stack : Options.StartingItems) {
     const ZO_ItemData* item = FindItem(stack.Type);
     if (!item || stack.Amount == 0) continue;
+    const int32_t list = EquipmentClassOf(stack.Type);
+    if ((list == kDressList || list == kTunicList) && list != armour) continue;
     const uint16_t type = static_cast<uint16_t>(stack.Type);
     auto same = std::find_if(c.Items.begin(), c.Items.end(),
                              [&](const InventoryEntry& e) { return e.Type == type; });

@@ -2,11 +2,11 @@
 
 // The world of the dev server: the maps in play, the players, NPCs and ground items on them
 // and what each client knows of them (visibility.cpp, npcs.cpp, combat.cpp, chat.cpp), and
-// what the players carry and wear (items.cpp, equipment.cpp). Takes a
-// chosen character into the game (the welcome, then the map check, the map data when the client
-// lacks it, the placement and the go-ahead), checks every step, door knock and exit against
-// the map, and keeps characters in the store: loaded on a worker, saved on leaving, on a map
-// change and every SaveIntervalMs. Everything here runs on the loop thread; the store's work
+// what the players carry and wear (items.cpp, equipment.cpp). Takes a chosen character into
+// the game (the welcome, then the map check, the map data when the client lacks it, the
+// placement and the go-ahead), checks every step, door knock and exit against the map, and
+// keeps characters in the store: loaded on a worker, saved on leaving, on a map change and
+// every SaveIntervalMs. Everything here runs on the loop thread; the store's work
 // runs in order on one worker, so a character is never loaded before its last save is made.
 
 #include <cstdint>
@@ -32,7 +32,8 @@
 
 struct WorldOptions {
   std::vector<WelcomeNewsLine> News;
-  // What a new character carries; each stack is placed in the grid as the client would.
+  // What a new character carries; each stack is placed in the grid as the client would. Body
+  // armour of the other gender is left out.
   std::vector<ItemStack> StartingItems;
   uint32_t SaveIntervalMs = 30000;
   // The client closes a door by itself after 4 s.

@@ -73,6 +73,31 @@ TEST_F(ItemsTest, EquippingTakesAHeldItemIntoAnEmptySlotOfItsClass) {
                                                      {kLeatherGloves, 1, 8}}));
 }
 
+TEST_F(ItemsTest, NewCharactersGetOnlyTheBodyArmourOfTheirGender) {
+  WorldOptions options = Calm();
+  options.StartingItems = {{kGold, 10}, {kClothTunic, 1}, {kClothDress, 1}};
+  BuildField({}, options);
+  struct Case {
+    const char* Account;
+    const char* Name;
+    uint8_t Gender;
+    uint16_t Armour;
+  };
+  const Case cases[] = {{"Alice", "Mary", 1, kClothDress}, {"Bertram", "Tomas", 0, kClothTunic}};
+  for (const Case& k : cases) {
+    auto c = MakeClient();
+    AccountAndLogIn(*c, k.Account, "secret1");
+    ASSERT_EQ(CreateCharacter(*c, {k.Name, k.Gender}).Type, server_kind::kCharacterCreated);
+    const std::optional<CharacterRecord> record =
+        store->LoadCharacter(store->Characters(store->FindAccount(k.Account)->Id)[0].Id);
+    ASSERT_TRUE(record);
+    std::vector<uint16_t> types;
+    for (const InventoryEntry& item : record->Items) types.push_back(item.Type);
+    EXPECT_EQ(types, (std::vector<uint16_t>{kGold, k.Armour})) << k.Name;
+    Disconnect(*c);
+  }
+}
+
 TEST_F(ItemsTest, TakingOffPutsTheItemBackWhereTheClientWouldAndNeedsRoomForANewStack) {
   BuildField();
   Eyes mary_eyes, tomas_eyes;
