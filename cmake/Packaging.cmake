@@ -15,6 +15,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/maps
         DESTINATION ${MORVANE_DATA_DESTINATION}/content FILES_MATCHING PATTERN "*.tmj")
 install(FILES ${PROJECT_SOURCE_DIR}/content/news.txt ${PROJECT_SOURCE_DIR}/content/monsters.tsv
               ${PROJECT_SOURCE_DIR}/content/starting_items.tsv
+              ${PROJECT_SOURCE_DIR}/content/equipment.tsv
         DESTINATION ${MORVANE_DATA_DESTINATION}/content)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/morvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -4,9 +4,10 @@
 // second byte picks, each 100 ms of the server's clock after the last. The accounts side
 // answers the login requests from a database in memory, and a world of one small map (a door,
 // an exit, a level gate, a rat, a townsman) takes selected characters in; its requests (walks,
-// attacks, sitting, chat, casts, emotes, stat raises, spell bar moves, hotkeys and the HUD's
-// buttons) all have handlers, and the seeds reach each of them. New characters start with
-// spells on their bar, so casts reach past the spell bar check.
+// attacks, sitting, chat, casts, emotes, stat raises, spell bar moves, hotkeys, the HUD's
+// buttons, items and worn equipment) all have handlers, and the seeds reach each of them. New
+// characters start with spells on their bar and with gold, a sword, potions and the body
+// armour of their gender, so casts and item requests reach past the first checks.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -99,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TLoginFlow flow(server, *store, login);
   WorldOptions world_options;
   world_options.Monsters = {{0, 1, 12, 3, 900, 0, 100}};
+  // Gold, a wooden sword, small healing potions, and a dress or a tunic by the gender.
+  world_options.StartingItems = {{0, 100}, {31, 1}, {20, 3}, {59, 1}, {5, 1}};
   TWorld world(server, *store, Maps(), world_options);
   flow.EnterGame = [&](SessionId session, int64_t account, const CharacterRecord& c) {
     world.Enter(session, account, c);

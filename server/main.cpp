@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "library/log.h"
+#include "server/content/equipment_table.h"
 #include "server/content/map_content.h"
 #include "server/content/monster_table.h"
 #include "server/content/news.h"
@@ -46,9 +47,9 @@ void Usage() {
            "                      [--hash-cost interactive|minimum] [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
-           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv) defaults to\n"
-           "share/morvane/content beside the program's bin/ when installed, else the source "
-           "tree's.\n"
+           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv, equipment.tsv)\n"
+           "defaults to share/morvane/content beside the program's bin/ when installed, else\n"
+           "the source tree's.\n"
            "--connections-per-address 0 lifts the limit (load tests from one machine).\n"
            "--stats logs tick times and CPU every SECONDS; SIGUSR1 logs them at once.\n"
            "--hash-cost minimum makes password hashes cheap to guess: throwaway databases only.");
@@ -126,6 +127,9 @@ bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldO
   auto monsters = LoadMonsters(folder + "/monsters.tsv");
   if (auto* error = std::get_if<ContentError>(&monsters)) return broken(*error);
   world.Monsters = std::move(std::get<std::vector<MonsterStats>>(monsters));
+  auto equipment = LoadEquipment(folder + "/equipment.tsv");
+  if (auto* error = std::get_if<ContentError>(&equipment)) return broken(*error);
+  world.Equipment = std::move(std::get<std::vector<EquipmentStats>>(equipment));
   return true;
 }
 

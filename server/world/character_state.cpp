@@ -7,17 +7,19 @@
 #include "data/item_weight.h"
 #include "data/spell_table.h"
 #include "protocol/equipment_lists.h"
+#include "server/world/gear.h"
 #include "server/world/inventory.h"
+#include "server/world/progression.h"
 
 namespace {
 
-constexpr uint32_t kMaxAmount = (1u << 24) - 1;
 constexpr size_t kMaxWelcomeItems = 255;
 constexpr size_t kMaxNewsLines = 255;
 constexpr size_t kMaxNewsLength = 127;
 
-// The equipment list whose positions carry each paperdoll slot on the wire.
-int32_t SlotList(size_t slot, uint8_t gender) {
+}  // namespace
+
+int32_t SlotEquipmentList(size_t slot, uint8_t gender) {
   for (size_t i = 0; i < kLookSlots.size(); ++i) {
     if (static_cast<size_t>(kLookSlots[i]) == slot) {
       return LookItemList(static_cast<int32_t>(i), gender);
@@ -28,8 +30,6 @@ int32_t SlotList(size_t slot, uint8_t gender) {
   }
   return -1;
 }
-
-}  // namespace
 
 bool SanitiseCharacter(CharacterRecord& c) {
   bool clean = true;
@@ -47,7 +47,8 @@ bool SanitiseCharacter(CharacterRecord& c) {
   }
   for (size_t slot = 0; slot < kEquipmentSlots; ++slot) {
     uint16_t& item = c.Equipment[slot];
-    if (item != kEmptySlotItem && EquipmentClassOf(item) != SlotList(slot, c.Look.Gender)) {
+    if (item != kEmptySlotItem &&
+        EquipmentClassOf(item) != SlotEquipmentList(slot, c.Look.Gender)) {
       fix(item, kEmptySlotItem);
     }
   }
@@ -57,7 +58,7 @@ bool SanitiseCharacter(CharacterRecord& c) {
   for (const InventoryEntry& item : c.Items) {
     std::vector<InventoryEntry> trial = kept;
     trial.push_back(item);
-    if (item.Amount == 0 || item.Amount > kMaxAmount || kept.size() == kMaxWelcomeItems ||
+    if (item.Amount == 0 || item.Amount > kMaxStackAmount || kept.size() == kMaxWelcomeItems ||
         !types.insert(item.Type).second || !FitsTheGrid(trial)) {
       clean = false;
       continue;
@@ -74,7 +75,7 @@ bool SanitiseCharacter(CharacterRecord& c) {
 }
 
 uint32_t MaxWeightOf(const CharacterRecord& c) {
-  return 100 + 5 * uint32_t{c.BaseStats[0]} + 2 * c.Level;
+  return 100 + 5 * EffectiveStats(c)[kStrength] + 2 * c.Level;
 }
 
 WelcomeMessage BuildWelcome(const CharacterRecord& c, const std::vector<WelcomeNewsLine>& news,

@@ -14,7 +14,15 @@
 // worn items their paperdoll slot cannot hold; clamps the vital values. True when nothing
 // had to change.
 bool SanitiseCharacter(CharacterRecord& character);
-// The most a character may carry, in whole units.
+// The body armour's paperdoll slot, and its two equipment lists: dresses are worn by
+// characters of gender 1, tunics by those of gender 0.
+inline constexpr size_t kBodyArmourSlot = 13;
+inline constexpr int32_t kDressList = 2;
+inline constexpr int32_t kTunicList = 3;
+// The equipment list of the items a paperdoll slot holds for a character of that gender (the
+// body armour's depends on it), or -1 past the slots.
+int32_t SlotEquipmentList(size_t slot, uint8_t gender);
+// The most a character may carry, in whole units: strength, worn bonuses included, and level.
 uint32_t MaxWeightOf(const CharacterRecord& character);
 // The welcome message of a sanitised character; its weight is the inventory's.
 WelcomeMessage BuildWelcome(const CharacterRecord& character,

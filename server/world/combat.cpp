@@ -1,5 +1,6 @@
 // Players fighting monsters and sitting down: swings checked for pace, range and target,
-// damage both ways, experience and levels, death and the return to town.
+// damage both ways (worn items add attack and defence), experience and levels, death and the
+// return to town.
 #include <algorithm>
 
 #include "library/log.h"
@@ -67,7 +68,7 @@ void TWorld::OnAttack(SessionId id, TBitStream& payload) {
   // Haste: no swing misses while it lasts.
   const bool hasted = now < player->Lasting.HasteUntil;
   const bool miss = !hasted && Roll(100) < Options.MissPercent;
-  const uint32_t most = MaxMeleeDamage(c);
+  const uint32_t most = MaxMeleeDamage(c, Gear);
   const uint32_t damage = miss ? 0 : most / 2 + 1 + Roll(most - most / 2);
   target->Hp -= static_cast<int32_t>(std::min<uint32_t>(damage, 1u << 20));
   const bool killed = target->Hp <= 0;
@@ -96,7 +97,8 @@ void TWorld::SendPlayerHp(Player& player, int32_t value) {
 
 void TWorld::HurtPlayer(Player& player, uint32_t damage) {
   CharacterRecord& c = player.Character;
-  damage = Warded(player, damage, Server.NowMs());
+  // The ward first, then what the worn items take off.
+  damage = DamageThrough(Warded(player, damage, Server.NowMs()), Gear.Defence(c));
   const uint32_t taken = std::min<uint32_t>(damage, c.Hp);
   c.Hp = static_cast<uint16_t>(c.Hp - taken);
   SendPlayerHp(player, static_cast<int32_t>(damage));

@@ -1,20 +1,22 @@
 // NPCs: townsfolk wander near home and never fight; monsters wander near their spawn, go for
 // a player who comes close, chase it at walking pace, hit it when next to it, die, leave an
-// item now and then, and come back after their spawn's respawn time.
+// item now and then (its killer's for a while), and come back after their spawn's respawn
+// time.
 #include <algorithm>
 #include <cstdlib>
 
 #include "data/item_table.h"
 #include "library/log.h"
+#include "protocol/item_messages.h"
 #include "protocol/kinds.h"
 #include "protocol/object_messages.h"
+#include "server/world/inventory.h"
 #include "server/world/world.h"
 
 namespace {
 
 constexpr uint16_t kResidentRadius = 2;
 constexpr int kPlacementTries = 20;
-constexpr uint16_t kGoldItem = 0;
 
 // The direction code of an NPC's step: the client moves an NPC by code 0 to X - 1 and by
 // code 3 to X + 1 (the other way round from a PC); 1 and 2 are -Y and +Y for both.
@@ -275,17 +277,27 @@ void TWorld::KillNpc(WorldNpc& npc, Player& killer, uint64_t now) {
   const MonsterStats& stats = *npc.Monster;
   if (stats.Drop != kNoDrop && Roll(100) < stats.DropChance) {
     const uint32_t amount = stats.Drop == kGoldItem ? 1 + Roll(5u * stats.Level + 1) : 1;
-    DropItem(npc.Map, npc.X, npc.Y, stats.Drop, amount, now);
+    if (DropItem(npc.Map, npc.X, npc.Y, stats.Drop, amount, now, killer.Character.Id)) {
+      // The status line "The NPC dropped ... (your drop)" with its sound.
+      SendPayload(killer.Session, server_kind::kDropNotice,
+                  DropNoticePayload({stats.Drop, amount, true, true, true}));
+    }
   }
   GainExperience(killer, stats.Experience);
 }
 
-void TWorld::DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount,
-                      uint64_t now) {
-  if (!IsItemType(type) || amount == 0) return;
+bool TWorld::DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount,
+                      uint64_t now, int64_t owner) {
+  if (!IsItemType(type) || amount == 0 || amount > kMaxStackAmount) return false;
   const uint32_t id = NextItemId++;
-  Items[id] = {id, map, x, y, type, amount, now + Options.ItemLifetimeMs};
+  GroundItem& item = Items[id];
+  item = {id, map, x, y, type, amount, now + Options.ItemLifetimeMs};
+  if (owner != 0) {
+    item.Owner = owner;
+    item.ProtectedUntil = now + Options.LootProtectionMs;
+  }
   ShowToViewers({ObjectKind::kItem, id});
+  return true;
 }
 
 void TWorld::ExpireItems(uint64_t now) {

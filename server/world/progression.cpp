@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "data/item_classes.h"
-#include "data/item_table.h"
-
 namespace {
 
 constexpr uint16_t kHpPerLevel = 8;
@@ -19,15 +16,8 @@ uint16_t Raised(uint16_t value, uint16_t by) {
 
 }  // namespace
 
-uint32_t MaxMeleeDamage(const CharacterRecord& c) {
-  uint32_t damage = 2 + c.Level + c.BaseStats[0] / 2u;
-  const uint16_t weapon = c.Equipment[kWeaponSlot];
-  const ZO_ItemData* item = weapon == kEmptySlotItem ? nullptr : FindItem(weapon);
-  // No damage column in the item table: heavier blades hit harder, within bounds.
-  if (item && (item->Class == kClassMeleeWeapon || item->Class == kClassRangedWeapon)) {
-    damage += 3 + static_cast<uint32_t>(std::clamp(item->Weight, 0, 200)) / 20u;
-  }
-  return damage;
+uint32_t MaxMeleeDamage(const CharacterRecord& c, const TGear& gear) {
+  return 2 + c.Level + EffectiveStats(c)[kStrength] / 2u + gear.Attack(c);
 }
 
 void RaiseLevel(CharacterRecord& c) {

@@ -7,11 +7,10 @@
 
 #include "data/experience_curve.h"
 #include "server/store/character_record.h"
+#include "server/world/gear.h"
 
 inline constexpr uint32_t kMaxLevel = 127;  // 7 bits in the welcome
 inline constexpr uint32_t kMaxExperience = (1u << 28) - 1;
-// The weapon's paperdoll slot (the fourth worn item of the look).
-inline constexpr size_t kWeaponSlot = 8;
 // The base stats in the order of the welcome and the raise request.
 inline constexpr uint8_t kStrength = 0;      // melee damage, carried weight
 inline constexpr uint8_t kIntelligence = 1;  // spell damage
@@ -21,8 +20,9 @@ inline constexpr uint8_t kConstitution = 4;  // HP maximum
 inline constexpr uint8_t kCharisma = 5;
 inline constexpr uint8_t kMaxStat = 255;
 
-// The most one swing of the character does (at least 1): level, strength and weapon.
-uint32_t MaxMeleeDamage(const CharacterRecord& character);
+// The most one swing of the character does (at least 1): level, strength and the attack of
+// what it wears, its weapon above all.
+uint32_t MaxMeleeDamage(const CharacterRecord& character, const TGear& gear);
 // One level up: level, stat points, raised maxima, health and TP restored.
 void RaiseLevel(CharacterRecord& character);
 // Spends a stat point on the stat (0..5, below kMaxStat); constitution and wisdom raise the

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/spell_table.h"
+#include "server/world/gear.h"
 #include "server/world/progression.h"
 
 namespace {
@@ -62,10 +63,10 @@ std::optional<uint8_t> SpellEffectOf(int32_t number) {
 }
 
 uint32_t MaxSpellDamage(const CharacterRecord& c, const SpellRule& rule) {
-  return std::max<uint32_t>(1, rule.Power + 2 * c.Level + c.BaseStats[kIntelligence]);
+  return std::max<uint32_t>(1, rule.Power + 2 * c.Level + EffectiveStats(c)[kIntelligence]);
 }
 
 uint32_t SpellHealing(const CharacterRecord& c, const SpellRule& rule) {
-  const uint32_t growth = c.Level + c.BaseStats[kWisdom];
+  const uint32_t growth = c.Level + EffectiveStats(c)[kWisdom];
   return rule.Power + (rule.Family == SpellFamily::kMend ? growth / 5 : growth);
 }

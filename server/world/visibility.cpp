@@ -174,3 +174,12 @@ void TWorld::SendToViewers(ObjectKey key, uint8_t kind, const PayloadFor& payloa
     }
   }
 }
+
+void TWorld::ShowNewLook(Player& player) {
+  const ObjectKey key = KeyOf(player);
+  for (auto& [id, viewer] : Players) {
+    if (id == player.Session || !viewer.Aware.Knows(key)) continue;
+    Forget(viewer, key);
+    Announce(viewer, key);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include "data/item_table.h"
 #include "library/log.h"
+#include "protocol/equipment_lists.h"
 #include "protocol/field_codecs.h"
 #include "protocol/kinds.h"
 #include "protocol/map_messages.h"
@@ -17,15 +18,14 @@ namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
 constexpr uint8_t kNotYetAvailable[] = {
-    client_kind::kMailList,      client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-    client_kind::kPageButton1,   client_kind::kPageButton8,       client_kind::kOnlineList,
-    client_kind::kCharacterInfo, client_kind::kPartyRequest,      client_kind::kTradeRequest,
-    client_kind::kFetchList,     client_kind::kChangeList,        client_kind::kRateReputation};
+    client_kind::kMailList,     client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
+    client_kind::kPageButton1,  client_kind::kPageButton8,       client_kind::kOnlineList,
+    client_kind::kPartyRequest, client_kind::kTradeRequest,      client_kind::kFetchList,
+    client_kind::kChangeList,   client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
 constexpr uint32_t kMaxLoggedRefusals = 20;
-constexpr uint32_t kMaxAmount = (1u << 24) - 1;
 
 bool Carriable(const ServerMap& map) {
   return map.Id < kWireLimit && map.Tiles.Width > 0 && map.Tiles.Height > 0 &&
@@ -42,6 +42,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
       Store(store),
       Options(std::move(options)),
       Content(std::move(maps)),
+      Gear(Options.Equipment),
       Random(Options.Seed),
       StoreWork(1, server.Completions()) {
   for (const MonsterStats& monster : Options.Monsters) Monsters[monster.Npc] = monster;
@@ -102,6 +103,14 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kRaiseStat, bind(&TWorld::OnRaiseStat));
   Server.SetHandler(client_kind::kMoveSpell, bind(&TWorld::OnMoveSpell));
   Server.SetHandler(client_kind::kSetHotkey, bind(&TWorld::OnSetHotkey));
+  Server.SetHandler(client_kind::kPickUp, bind(&TWorld::OnPickUp));
+  Server.SetHandler(client_kind::kDrop, bind(&TWorld::OnDrop));
+  Server.SetHandler(client_kind::kMoveItem, bind(&TWorld::OnMoveItem));
+  Server.SetHandler(client_kind::kJunk, bind(&TWorld::OnJunk));
+  Server.SetHandler(client_kind::kUseItem, bind(&TWorld::OnUseItem));
+  Server.SetHandler(client_kind::kEquip, bind(&TWorld::OnEquip));
+  Server.SetHandler(client_kind::kUnequip, bind(&TWorld::OnUnequip));
+  Server.SetHandler(client_kind::kCharacterInfo, bind(&TWorld::OnCharacterInfo));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -114,9 +123,12 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
 TWorld::~TWorld() {
   for (uint8_t kind :
        {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck, client_kind::kReady,
-        client_kind::kWalk, client_kind::kOpenDoor, client_kind::kAttack, client_kind::kSitOrStand,
-        client_kind::kChat, client_kind::kCast, client_kind::kEmote, client_kind::kRaiseStat,
-        client_kind::kMoveSpell, client_kind::kSetHotkey}) {
+        client_kind::kWalk,           client_kind::kOpenDoor,      client_kind::kAttack,
+        client_kind::kSitOrStand,     client_kind::kChat,          client_kind::kCast,
+        client_kind::kEmote,          client_kind::kRaiseStat,     client_kind::kMoveSpell,
+        client_kind::kSetHotkey,      client_kind::kPickUp,        client_kind::kDrop,
+        client_kind::kMoveItem,       client_kind::kJunk,          client_kind::kUseItem,
+        client_kind::kEquip,          client_kind::kUnequip,       client_kind::kCharacterInfo}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -154,18 +166,23 @@ void TWorld::PrepareNewCharacter(CharacterRecord& c) const {
     if (slot == c.Spells.size()) break;
     if (SpellRuleOf(spell).Family != SpellFamily::kNone) c.Spells[slot++] = spell;
   }
+  // Body armour is made for one gender: each character gets what it can wear.
+  const int32_t armour = SlotEquipmentList(kBodyArmourSlot, c.Look.Gender);
   for (const ItemStack& stack : Options.StartingItems) {
     const ZO_ItemData* item = FindItem(stack.Type);
     if (!item || stack.Amount == 0) continue;
+    const int32_t list = EquipmentClassOf(stack.Type);
+    if ((list == kDressList || list == kTunicList) && list != armour) continue;
     const uint16_t type = static_cast<uint16_t>(stack.Type);
     auto same = std::find_if(c.Items.begin(), c.Items.end(),
                              [&](const InventoryEntry& e) { return e.Type == type; });
     if (same != c.Items.end()) {
-      same->Amount = std::min(kMaxAmount, same->Amount + std::min(stack.Amount, kMaxAmount));
+      same->Amount =
+          std::min(kMaxStackAmount, same->Amount + std::min(stack.Amount, kMaxStackAmount));
       continue;
     }
     if (auto place = FindFreePlace(c.Items, item->SlotWidth, item->SlotHeight)) {
-      c.Items.push_back({type, std::min(stack.Amount, kMaxAmount), *place});
+      c.Items.push_back({type, std::min(stack.Amount, kMaxStackAmount), *place});
     } else {
       LogWarning("world", "a starting item does not fit the inventory: " + std::string(item->Name));
     }

@@ -1,11 +1,12 @@
 #pragma once
 
 // The world of the dev server: the maps in play, the players, NPCs and ground items on them
-// and what each client knows of them (visibility.cpp, npcs.cpp, combat.cpp, chat.cpp). Takes a
-// chosen character into the game (the welcome, then the map check, the map data when the client
-// lacks it, the placement and the go-ahead), checks every step, door knock and exit against
-// the map, and keeps characters in the store: loaded on a worker, saved on leaving, on a map
-// change and every SaveIntervalMs. Everything here runs on the loop thread; the store's work
+// and what each client knows of them (visibility.cpp, npcs.cpp, combat.cpp, chat.cpp), and
+// what the players carry and wear (items.cpp, equipment.cpp). Takes a chosen character into
+// the game (the welcome, then the map check, the map data when the client lacks it, the
+// placement and the go-ahead), checks every step, door knock and exit against the map, and
+// keeps characters in the store: loaded on a worker, saved on leaving, on a map change and
+// every SaveIntervalMs. Everything here runs on the loop thread; the store's work
 // runs in order on one worker, so a character is never loaded before its last save is made.
 
 #include <cstdint>
@@ -25,12 +26,14 @@
 #include "server/net/worker_pool.h"
 #include "server/store/account_store.h"
 #include "server/world/awareness.h"
+#include "server/world/gear.h"
 #include "server/world/world_map.h"
 #include "server/world/world_objects.h"
 
 struct WorldOptions {
   std::vector<WelcomeNewsLine> News;
-  // What a new character carries; each stack is placed in the grid as the client would.
+  // What a new character carries; each stack is placed in the grid as the client would. Body
+  // armour of the other gender is left out.
   std::vector<ItemStack> StartingItems;
   uint32_t SaveIntervalMs = 30000;
   // The client closes a door by itself after 4 s.
@@ -58,6 +61,16 @@ struct WorldOptions {
   // Clients play a killed NPC's death for eight updates before it is removed.
   uint32_t DeathShowMs = 1200;
   uint32_t ItemLifetimeMs = 180000;
+  // What a monster leaves is its killer's alone this long.
+  uint32_t LootProtectionMs = 30000;
+  // Items are dropped on a tile this many tiles away at most in each axis.
+  uint16_t DropRange = 2;
+  // A tile holds this many ground items at most; further drops on it are refused.
+  uint32_t MaxItemsPerTile = 8;
+  // The shortest pause between two items used.
+  uint32_t UseCooldownMs = 1000;
+  // Attack and defence of worn items (the rest follow TGear's default rule).
+  std::vector<EquipmentStats> Equipment;
   // Wounded players heal a little this often, three times as much when seated.
   uint32_t RegenerationMs = 3000;
   uint8_t MissPercent = 10;
@@ -128,6 +141,7 @@ struct Player {
   uint32_t Emotes = 0;
   uint64_t NextNoticeAt = 0;
   std::optional<uint64_t> LastCastAt;
+  uint64_t NextUseAt = 0;
   uint64_t NextTpRegenerationAt = 0;
   LastingSpells Lasting;
 };
@@ -207,6 +221,9 @@ class TWorld {
   using PayloadFor =
       std::function<std::unique_ptr<TBitStream>(const ProtocolWidths&, uint32_t oid)>;
   void SendToViewers(ObjectKey key, uint8_t kind, const PayloadFor& payload);
+  // Viewers forget the player and learn of it again: the protocol's only way to show them a
+  // new look.
+  void ShowNewLook(Player& player);
   static ObjectKey KeyOf(const Player& player) { return {ObjectKind::kPc, player.Session}; }
 
   // NPCs (npcs.cpp): townsfolk and monsters from the maps' content, their wandering, chase,
@@ -221,7 +238,10 @@ class TWorld {
   void NpcAttacks(WorldNpc& npc, Player& target, uint64_t now);
   void KillNpc(WorldNpc& npc, Player& killer, uint64_t now);
   void Respawn(WorldNpc& npc, uint64_t now);
-  void DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount, uint64_t now);
+  // A new ground item, shown to whoever sees the tile; with an owner (a character id) nobody
+  // else may take it for LootProtectionMs. False when it cannot lie there.
+  bool DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount, uint64_t now,
+                int64_t owner = 0);
   void ExpireItems(uint64_t now);
   WorldNpc* MonsterAt(uint16_t map, int32_t x, int32_t y);
   // 0..n-1.
@@ -273,6 +293,25 @@ class TWorld {
   Player* Entered(SessionId id, const char* request);
   Player* PlayerNamed(std::string_view name);
 
+  // Items (items.cpp): picked up from the ground, dropped, moved in the grid, junked and used;
+  // every amount checked against what the character holds.
+  void OnPickUp(SessionId id, TBitStream& payload);
+  void OnDrop(SessionId id, TBitStream& payload);
+  void OnMoveItem(SessionId id, TBitStream& payload);
+  void OnJunk(SessionId id, TBitStream& payload);
+  void OnUseItem(SessionId id, TBitStream& payload);
+  Player* PlayerOfCharacter(int64_t character);
+
+  // Worn items (equipment.cpp): equipping and taking off, checked against the paperdoll's
+  // slots and the character's gender, the look shown to whoever sees the player, and the
+  // character information of the paperdoll window.
+  void OnEquip(SessionId id, TBitStream& payload);
+  void OnUnequip(SessionId id, TBitStream& payload);
+  void OnCharacterInfo(SessionId id, TBitStream& payload);
+  // After a change of the worn items: the look to the viewers when a look slot changed, and
+  // the vital values when the carried maximum did.
+  void WornChanged(Player& player, size_t slot, uint32_t max_weight_before);
+
   // Chat (chat.cpp): local, global, whisper, party and guild lines and the chat commands.
   void OnChat(SessionId id, TBitStream& payload);
   bool ChatAllowed(Player& player);
@@ -300,6 +339,7 @@ class TWorld {
   std::map<uint32_t, WorldNpc> Npcs;
   std::map<uint32_t, GroundItem> Items;
   uint32_t NextItemId = 1;
+  TGear Gear;
   std::mt19937 Random;
   int DropListener = 0;
   int TickListener = 0;

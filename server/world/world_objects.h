@@ -41,4 +41,8 @@ struct GroundItem {
   uint16_t Type = 0;
   uint32_t Amount = 0;
   uint64_t ExpiresAt = 0;
+  // The character whose loot it is until ProtectedUntil; 0 for anyone's. A character id, so
+  // the protection outlasts its owner's reconnecting.
+  int64_t Owner = 0;
+  uint64_t ProtectedUntil = 0;
 };

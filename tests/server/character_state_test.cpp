@@ -104,4 +104,82 @@ TEST(InventoryTest, NewStacksGoWhereTheClientWouldPutThem) {
   EXPECT_EQ(FindFreePlace(items, 14, 1), std::nullopt);
 }
 
+TEST(InventoryTest, StacksGrowShrinkAndMoveAsTheClientsDo) {
+  // Gold in columns 0 and 1 of row 0, a sword in column 2 of rows 0 to 2.
+  const std::vector<InventoryEntry> start = {{0, 10, 1}, {31, 1, 3}};
+  struct Case {
+    const char* What;
+    bool (*Change)(std::vector<InventoryEntry>&);
+    bool Done;
+    std::vector<InventoryEntry> After;
+  };
+  const Case cases[] = {
+      {"gold onto its stack",
+       [](auto& items) { return AddItems(items, 0, 5) == AddOutcome::kAdded; },
+       true,
+       {{0, 15, 1}, {31, 1, 3}}},
+      {"a new stack where the client would put it",
+       [](auto& items) { return AddItems(items, 2, 1) == AddOutcome::kAdded; },
+       true,
+       {{0, 10, 1}, {31, 1, 3}, {2, 1, 15}}},
+      {"a stack past 24 bits",
+       [](auto& items) { return AddItems(items, 0, kMaxStackAmount - 9) == AddOutcome::kTooMany; },
+       true,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"a type outside the table",
+       [](auto& items) { return AddItems(items, 715, 1) == AddOutcome::kAdded; },
+       false,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"the last sword goes",
+       [](auto& items) { return RemoveItems(items, 31, 1); },
+       true,
+       {{0, 10, 1}}},
+      {"the last coin leaves the gold stack at 0 in its place",
+       [](auto& items) { return RemoveItems(items, 0, 10); },
+       true,
+       {{0, 0, 1}, {31, 1, 3}}},
+      {"more than held",
+       [](auto& items) { return RemoveItems(items, 0, 11); },
+       false,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"none",
+       [](auto& items) { return RemoveItems(items, 0, 0); },
+       false,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"the sword to free cells",
+       [](auto& items) { return CanMoveTo(items, 31, 14); },
+       true,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"the sword over the gold",
+       [](auto& items) { return CanMoveTo(items, 31, 2); },
+       false,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"the sword past the bottom row",
+       [](auto& items) { return CanMoveTo(items, 31, 29); },
+       false,
+       {{0, 10, 1}, {31, 1, 3}}},
+      {"a stack not held",
+       [](auto& items) { return CanMoveTo(items, 2, 30); },
+       false,
+       {{0, 10, 1}, {31, 1, 3}}},
+  };
+  for (const Case& k : cases) {
+    std::vector<InventoryEntry> items = start;
+    EXPECT_EQ(k.Change(items), k.Done) << k.What;
+    EXPECT_EQ(items, k.After) << k.What;
+  }
+  // A full grid takes no new stack but more of one it holds.
+  std::vector<InventoryEntry> full;
+  for (int32_t type = 1; type < ZO_ItemCount && full.size() < kMaxInventoryPlace; ++type) {
+    const ZO_ItemData& item = ItemTable[static_cast<size_t>(type)];
+    if (type == kNoneItem || item.SlotWidth != 1 || item.SlotHeight != 1) continue;
+    full.push_back({static_cast<uint16_t>(type), 1, static_cast<uint8_t>(full.size() + 1)});
+  }
+  ASSERT_TRUE(FitsTheGrid(full));
+  ASSERT_EQ(full.size(), size_t{kMaxInventoryPlace});
+  EXPECT_EQ(AddItems(full, 31, 1), AddOutcome::kNoRoom);
+  EXPECT_EQ(AddItems(full, full[0].Type, 1), AddOutcome::kAdded);
+  EXPECT_EQ(full[0].Amount, 2u);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "protocol/action_requests.h"
 #include "protocol/chat_messages.h"
+#include "protocol/item_messages.h"
 #include "protocol/object_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
@@ -28,6 +29,7 @@ struct Eyes {
     std::string Name;  // "Tomas", "npc 3" or "item 0"
     bool Npc = false;
     int32_t X = 0, Y = 0;
+    CharacterLook Look;  // a PC's
   };
   std::vector<Entry> List;
   uint32_t MapWidth = 40, MapHeight = 12;
@@ -57,12 +59,12 @@ struct Eyes {
         if (!o) return k + "unreadable";
         Entry e;
         if (const auto* pc = std::get_if<PcAppears>(&*o)) {
-          e = {pc->Name, false, pc->X, pc->Y};
+          e = {pc->Name, false, pc->X, pc->Y, pc->Look};
         } else if (const auto* npc = std::get_if<NpcAppears>(&*o)) {
-          e = {"npc " + std::to_string(npc->NpcId), true, npc->X, npc->Y};
+          e = {"npc " + std::to_string(npc->NpcId), true, npc->X, npc->Y, {}};
         } else {
           const auto& item = std::get<ItemAppears>(*o);
-          e = {"item " + std::to_string(item.Type), false, item.X, item.Y};
+          e = {"item " + std::to_string(item.Type), false, item.X, item.Y, {}};
         }
         List.push_back(e);
         return k + e.Name + " at " + std::to_string(e.X) + "," + std::to_string(e.Y);
@@ -164,6 +166,64 @@ struct Eyes {
       case server_kind::kWarning: {
         const auto code = ReadWarning(p);
         return code ? k + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kDropped:
+      case server_kind::kPickedUp:
+      case server_kind::kJunked:
+      case server_kind::kItemsAdded:
+      case server_kind::kItemsRemoved: {
+        static constexpr const char* kWhat[] = {"dropped", "picked up", "junked"};
+        const auto items = ReadItemAmount(p);
+        if (!items) return k + "unreadable";
+        const std::string what = type <= server_kind::kJunked ? kWhat[type - server_kind::kDropped]
+                                 : type == server_kind::kItemsAdded ? "added"
+                                                                    : "removed";
+        return k + what + " " + std::to_string(items->Type) + " x" + std::to_string(items->Amount);
+      }
+      case server_kind::kDropRefused: {
+        const auto code = ReadDropRefusal(p);
+        return code ? k + "refused " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kPickUpRefused: {
+        const auto r = ReadPickUpRefusal(p, Widths());
+        if (!r) return k + "unreadable";
+        if (r->Code != kPickUpProtected) return k + "refused " + std::to_string(r->Code);
+        return k + "protected by " + (r->Owner1 == 0 ? "nobody" : NameOf(r->Owner1 - 1));
+      }
+      case server_kind::kEquipped: {
+        const auto e = ReadEquipped(p);
+        return e ? k + "equipped " + std::to_string(e->Type) + " in " + std::to_string(e->Slot)
+                 : k + "unreadable";
+      }
+      case server_kind::kUnequipped: {
+        const auto e = ReadUnequipped(p);
+        return e ? k + "unequipped " + std::to_string(e->Type) + " from " +
+                       std::to_string(e->Slot) + (e->BackToInventory ? "" : " gone")
+                 : k + "unreadable";
+      }
+      case server_kind::kEquipRefused:
+      case server_kind::kUnequipRefused: {
+        const auto code = ReadEquipmentRefusal(p);
+        return code ? k + "refused " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kDropNotice: {
+        const auto n = ReadDropNotice(p);
+        if (!n) return k + "unreadable";
+        return k + std::to_string(n->Type) + " x" + std::to_string(n->Amount) +
+               (n->ByNpc ? " by an npc" : " by a player") + (n->Sound ? ", sound" : "") +
+               (n->OwnDrop ? ", own" : "");
+      }
+      case server_kind::kCharacterInfo: {
+        const auto info = ReadCharacterInfo(p);
+        if (!info) return k + "unreadable";
+        std::string line = k + info->Name + " gender " + std::to_string(info->Gender);
+        for (const std::string& text : info->Texts) line += " | " + text;
+        for (size_t slot = 0; slot < info->Slots.size(); ++slot) {
+          if (info->Slots[slot] != kNoneItem) {
+            line += " | slot " + std::to_string(slot) + ": " + std::to_string(info->Slots[slot]);
+          }
+        }
+        return line;
       }
       case server_kind::kPlacement: {
         const auto placement = ReadPlacement(p);

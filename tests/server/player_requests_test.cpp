@@ -165,7 +165,7 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   EXPECT_EQ(PlayerOf("Mary")->Phase, PlayerPhase::kPlaying);
   // The player menu's requests carry a name.
   now += 2000;
-  client->SendMessage(client_kind::kCharacterInfo, CharacterInfoRequestPayload("Bob"));
+  client->SendMessage(client_kind::kPartyRequest, PartyRequestPayload({0, "Bob"}));
   EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
 }
 

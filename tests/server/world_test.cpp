@@ -380,7 +380,8 @@ TEST_F(WorldTest, TheCommittedWorldTakesANewCharacterToItsStart) {
   const std::optional<WelcomeMessage> welcome = ReadWelcome(*entered[0].Payload);
   ASSERT_TRUE(welcome);
   EXPECT_EQ(welcome->Map, start_map);
-  EXPECT_EQ(welcome->Items.size(), options.StartingItems.size());
+  // Of the two body armours only the dress is hers: new characters here are of gender 1.
+  EXPECT_EQ(welcome->Items.size(), options.StartingItems.size() - 1);
   std::vector<Received> placed = AnswerMapCheck(*client, start_map, false);
   ASSERT_EQ(placed.size(), 3u);
   const std::optional<MapData> data = ReadMapData(*placed[0].Payload);
