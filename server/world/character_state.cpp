@@ -82,6 +82,7 @@ WelcomeMessage BuildWelcome(const CharacterRecord& c, const std::vector<WelcomeN
                             uint8_t npc_id_bits) {
   WelcomeMessage w;
   w.Name = c.Name;
+  w.InfoText = LevelTitle(c.Level);
   w.Level = c.Level;
   w.Hp = c.Hp;
   w.HpMax = c.HpMax;

@@ -34,14 +34,6 @@ bool IsLookSlot(size_t slot) {
                      [slot](int32_t look) { return static_cast<size_t>(look) == slot; });
 }
 
-std::string TitleOf(uint32_t level) {
-  if (level >= 100) return "Hero";
-  if (level >= 60) return "Champion";
-  if (level >= 30) return "Veteran";
-  if (level >= 10) return "Adventurer";
-  return "Novice";
-}
-
 }  // namespace
 
 void TWorld::OnEquip(SessionId id, TBitStream& payload) {
@@ -146,7 +138,7 @@ void TWorld::OnCharacterInfo(SessionId id, TBitStream& payload) {
   info.Name = c.Name;
   info.Gender = c.Look.Gender;
   // At most 31, 31, 15, 31, 31, 31 and 31 characters.
-  info.Texts = {TitleOf(c.Level),
+  info.Texts = {LevelTitle(c.Level),
                 "Level " + std::to_string(c.Level),
                 "No guild",
                 "",

@@ -50,3 +50,11 @@ int32_t HealthSixteenths(int32_t hp, int32_t hp_max) {
   if (hp_max <= 0 || hp <= 0) return 0;
   return static_cast<int32_t>(std::min<int64_t>(15, int64_t{hp} * 16 / hp_max));
 }
+
+std::string LevelTitle(uint32_t level) {
+  if (level >= 100) return "Hero";
+  if (level >= 60) return "Champion";
+  if (level >= 30) return "Veteran";
+  if (level >= 10) return "Adventurer";
+  return "Novice";
+}

@@ -4,6 +4,7 @@
 // as the HP bar shows it.
 
 #include <cstdint>
+#include <string>
 
 #include "data/experience_curve.h"
 #include "server/store/character_record.h"
@@ -28,5 +29,7 @@ void RaiseLevel(CharacterRecord& character);
 // Spends a stat point on the stat (0..5, below kMaxStat); constitution and wisdom raise the
 // HP and TP maxima and the current values with them. False, nothing changed, otherwise.
 bool RaiseStat(CharacterRecord& character, uint8_t stat);
+// What a character of that level is called: the first line of its character information.
+std::string LevelTitle(uint32_t level);
 // Sixteenths of full health, 0..15 as the HP bar's field holds it.
 int32_t HealthSixteenths(int32_t hp, int32_t hp_max);
