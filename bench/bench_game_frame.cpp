@@ -11,14 +11,18 @@
 
 #include "app/client.h"
 #include "bench/plain_copy.h"
+#include "data/item_table.h"
 #include "game/screens/screens.h"
 #include "game/view/game_screen.h"
+#include "game/view/inventory_item.h"
+#include "game/windows/paperdoll_window.h"
 #include "library/frame_buffer.h"
 #include "platform/headless/headless_platform.h"
 #include "protocol/welcome.h"
 #include "server/content/map_content.h"
 #include "ui/chat_window.h"
 #include "ui/toolkit.h"
+#include "world/character_look.h"
 #include "world/ground_item.h"
 #include "world/npc.h"
 #include "world/world.h"
@@ -34,6 +38,7 @@ struct BusyTown {
 
   // Every this many objects, one carries an overlay.
   int32_t OverlayEvery = 2;
+  bool WithInventory = false;
 
   bool Start() {
     user = std::filesystem::temp_directory_path() / "morvane_bench_frame";
@@ -66,7 +71,30 @@ struct BusyTown {
       client->Game->Chat->AddLine(client->Game->Chat->Local(), "Bench",
                                   "A line of chat to fill the window " + std::to_string(i), 1);
     }
+    if (WithInventory) OpenInventory(world);
     return world.MainChar != nullptr && world.CurrentMap->Width() > 0;
+  }
+
+  // The inventory page full of stacks, one of them named under the mouse, and the player's
+  // paperdoll open over the world with its worn items.
+  void OpenInventory(World& world) {
+    for (int32_t type = 1; type < ZO_ItemCount && world.Inventory.Stacks().size() < 30; ++type) {
+      world.Inventory.AddItem(type, 1 + type % 5, kAnyFreePlace, false);
+    }
+    // A wooden sword, a dress and a copper ring.
+    *world.MainChar->Look.PDSlot(8) = 31;
+    *world.MainChar->Look.PDSlot(13) = 4;
+    *world.MainChar->Look.PDSlot(0) = 76;
+    UpdateWornGraphics(world.MainChar->Look);
+    client->View->InventoryChanged();
+    client->View->Hud.ShowPage(GameHud::kInventoryPage);
+    OpenOwnPaperdoll(*client->Game);
+    const ZO_InventoryStack& first = world.Inventory.Stacks().front();
+    if (ZO_Inventory_Item* item = client->View->Hud.Inventory.ItemControl(first.ItemType)) {
+      item->Hovered = true;
+      item->MouseX = static_cast<int32_t>(item->X()) + 5;
+      item->MouseY = static_cast<int32_t>(item->Y()) + 5;
+    }
   }
 
   // Sixty objects on the tiles around the player: players, NPCs (every fourth a ghost drawn
@@ -158,5 +186,21 @@ void BM_BusyGameFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BusyGameFrame)->Arg(2)->Arg(1);
+
+// The busy street behind a full inventory page, a named stack and the open paperdoll.
+void BM_InventoryFrame(benchmark::State& state) {
+  BusyTown town;
+  town.OverlayEvery = 2;
+  town.WithInventory = true;
+  if (!town.Start()) {
+    state.SkipWithError("the town could not be set up");
+    return;
+  }
+  for (auto _ : state) {
+    town.Compose();
+    benchmark::DoNotOptimize(town.client->Screen->Surface->Pixels.data());
+  }
+}
+BENCHMARK(BM_InventoryFrame);
 
 }  // namespace
