@@ -140,7 +140,15 @@ void TWorld::OnDrop(SessionId id, TBitStream& payload) {
   }
   RemoveItems(c.Items, request->Type, request->Amount);
   SendPayload(id, server_kind::kDropped, ItemAmountPayload({request->Type, request->Amount}));
-  DropItem(c.Map, request->X, request->Y, request->Type, request->Amount, Server.NowMs());
+  if (!DropItem(c.Map, request->X, request->Y, request->Type, request->Amount, Server.NowMs())) {
+    return;
+  }
+  // Those who see the tile read who dropped what ("The player dropped ..."), without a sound.
+  for (auto& [other_id, viewer] : Players) {
+    if (other_id == id || !InSight(viewer, c.Map, request->X, request->Y)) continue;
+    SendPayload(other_id, server_kind::kDropNotice,
+                DropNoticePayload({request->Type, request->Amount, false, false, false}));
+  }
 }
 
 void TWorld::OnMoveItem(SessionId id, TBitStream& payload) {

@@ -169,7 +169,7 @@ TEST_F(ItemsTest, DropsGoOnAWalkableTileNearThePlayerForEveryoneInSight) {
       {"two tiles away",
        {kMeadow, 3, 3, kGold, 10},
        {"19 dropped 0 x10", "14 item 0 at 3,3"},
-       {"14 item 0 at 3,3"}},
+       {"14 item 0 at 3,3", "74 0 x10 by a player"}},
       {"three tiles away", {kMeadow, 4, 1, kGold, 10}, {"22 refused 0"}, {}},
       {"onto a wall", {kMeadow, 0, 3, kGold, 10}, {"22 refused 0"}, {}},
       {"off the map", {kMeadow, 1, 12, kGold, 10}, {"22 refused 0"}, {}},
@@ -180,7 +180,7 @@ TEST_F(ItemsTest, DropsGoOnAWalkableTileNearThePlayerForEveryoneInSight) {
       {"the whole stack",
        {kMeadow, 1, 2, kWoodenSword, 1},
        {"19 dropped 31 x1", "14 item 31 at 1,2"},
-       {"14 item 31 at 1,2"}},
+       {"14 item 31 at 1,2", "74 31 x1 by a player"}},
   };
   for (const Case& k : cases) {
     client->SendMessage(client_kind::kDrop, DropRequestPayload(k.Request));
