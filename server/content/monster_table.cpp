@@ -6,41 +6,21 @@
 #include "data/item_table.h"
 #include "data/npc_table.h"
 #include "server/content/table_fields.h"
-#include "server/content/text_lines.h"
+#include "server/content/table_file.h"
 
 namespace {
 
 constexpr size_t kMaxMonsters = 217;
 constexpr const char* kColumns[] = {"npc",        "level", "hp",         "damage",
                                     "experience", "drop",  "drop_chance"};
-constexpr size_t kColumnCount = std::size(kColumns);
 
 }  // namespace
 
 std::variant<std::vector<MonsterStats>, ContentError> LoadMonsters(const std::string& path) {
-  auto read = ReadTextLines(path, 64u << 10);
-  if (auto* error = std::get_if<ContentError>(&read)) return *error;
-  const std::string name = FileNameOf(path);
   std::vector<MonsterStats> monsters;
-  bool header = true;
-  const auto& lines = std::get<std::vector<std::string>>(read);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    const std::string where = "line " + std::to_string(i + 1);
-    if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string_view> f = SplitTabs(line);
-    if (f.size() != kColumnCount)
-      return ContentError{name, where, "needs 7 columns separated by single tabs"};
-    if (header) {
-      for (size_t c = 0; c < kColumnCount; ++c) {
-        if (f[c] != kColumns[c])
-          return ContentError{name, where,
-                              "the columns are named: npc, level, hp, damage, experience, drop, "
-                              "drop_chance"};
-      }
-      header = false;
-      continue;
-    }
+  auto read = [&monsters](const TableRow& r) -> std::optional<ContentError> {
+    const auto f = r.Fields;
+    const std::string name(r.File);
     // A number of the column within [low, high], or an error naming the column.
     auto number = [&](size_t column, uint64_t low, uint64_t high) -> std::optional<uint64_t> {
       const std::optional<uint64_t> value = WholeNumber(f[column]);
@@ -48,14 +28,14 @@ std::variant<std::vector<MonsterStats>, ContentError> LoadMonsters(const std::st
       return value;
     };
     auto bad = [&](size_t column, uint64_t low, uint64_t high) {
-      return ContentError{name, where + ", " + kColumns[column],
+      return ContentError{name, r.Where + ", " + kColumns[column],
                           "\"" + std::string(f[column]) + "\" is not a number from " +
                               std::to_string(low) + " to " + std::to_string(high)};
     };
     MonsterStats m;
     const std::optional<uint8_t> npc = NpcNamed(f[0]);
     if (!npc)
-      return ContentError{name, where + ", npc",
+      return ContentError{name, r.Where + ", npc",
                           "no NPC \"" + std::string(f[0]) + "\" in the NPC table"};
     m.Npc = *npc;
     const auto level = number(1, 1, 127);
@@ -69,7 +49,7 @@ std::variant<std::vector<MonsterStats>, ContentError> LoadMonsters(const std::st
     if (f[5] != "-") {
       const std::optional<uint16_t> drop = ItemNamed(f[5]);
       if (!drop || *drop == kNoneItem)
-        return ContentError{name, where + ", drop",
+        return ContentError{name, r.Where + ", drop",
                             "no item \"" + std::string(f[5]) + "\" in the item table"};
       m.Drop = *drop;
     }
@@ -82,11 +62,12 @@ std::variant<std::vector<MonsterStats>, ContentError> LoadMonsters(const std::st
     m.DropChance = static_cast<uint8_t>(*chance);
     for (const MonsterStats& other : monsters)
       if (other.Npc == m.Npc)
-        return ContentError{name, where + ", npc", "a second row for " + std::string(f[0])};
+        return ContentError{name, r.Where + ", npc", "a second row for " + std::string(f[0])};
     if (monsters.size() == kMaxMonsters)
-      return ContentError{name, where, "more rows than NPC types"};
+      return ContentError{name, r.Where, "more rows than NPC types"};
     monsters.push_back(m);
-  }
-  if (header) return ContentError{name, "line 1", "no column names"};
+    return std::nullopt;
+  };
+  if (auto error = ReadTable(path, kColumns, read)) return *error;
   return monsters;
 }

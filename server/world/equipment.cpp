@@ -43,12 +43,7 @@ void TWorld::OnEquip(SessionId id, TBitStream& payload) {
   if (!request) return Refuse(*player, "equip request malformed");
   CharacterRecord& c = player->Character;
   auto refuse = [&](uint8_t code, const char* why, bool hostile) {
-    if (hostile) {
-      Refuse(*player, why);
-    } else {
-      Log(id, why);
-    }
-    SendPayload(id, server_kind::kEquipRefused, EquipmentRefusalPayload(code));
+    RefuseWith(*player, why, hostile, server_kind::kEquipRefused, EquipmentRefusalPayload(code));
   };
   const uint16_t type = request->Type;
   const size_t slot = request->Slot;
@@ -86,12 +81,7 @@ void TWorld::OnUnequip(SessionId id, TBitStream& payload) {
   if (!request) return Refuse(*player, "unequip request malformed");
   CharacterRecord& c = player->Character;
   auto refuse = [&](uint8_t code, const char* why, bool hostile) {
-    if (hostile) {
-      Refuse(*player, why);
-    } else {
-      Log(id, why);
-    }
-    SendPayload(id, server_kind::kUnequipRefused, EquipmentRefusalPayload(code));
+    RefuseWith(*player, why, hostile, server_kind::kUnequipRefused, EquipmentRefusalPayload(code));
   };
   const uint16_t type = request->Type;
   const size_t slot = request->Slot;

@@ -112,12 +112,7 @@ void TWorld::OnDrop(SessionId id, TBitStream& payload) {
   if (!request) return Refuse(*player, "drop request malformed");
   CharacterRecord& c = player->Character;
   auto refuse = [&](uint8_t code, const char* why, bool hostile) {
-    if (hostile) {
-      Refuse(*player, why);
-    } else {
-      Log(id, why);
-    }
-    SendPayload(id, server_kind::kDropRefused, DropRefusalPayload(code));
+    RefuseWith(*player, why, hostile, server_kind::kDropRefused, DropRefusalPayload(code));
   };
   const ZO_ItemData* item = FindItem(request->Type);
   const uint32_t held = AmountHeld(c.Items, request->Type);

@@ -202,6 +202,16 @@ void TWorld::Refuse(Player& player, const char* why) {
                                : ""));
 }
 
+void TWorld::RefuseWith(Player& player, const char* why, bool hostile, uint8_t kind,
+                        std::unique_ptr<TBitStream> answer) {
+  if (hostile) {
+    Refuse(player, why);
+  } else {
+    Log(player.Session, why);
+  }
+  SendPayload(player.Session, kind, std::move(answer));
+}
+
 Player* TWorld::PlayerIn(SessionId id, PlayerPhase phase, const char* request) {
   auto it = Players.find(id);
   if (it == Players.end()) {

@@ -324,6 +324,10 @@ class TWorld {
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);
   void Refuse(Player& player, const char* why);
+  // A request refused with an answer: a request no honest client sends is logged as a refusal,
+  // one the client may send in good faith only in verbose logs.
+  void RefuseWith(Player& player, const char* why, bool hostile, uint8_t kind,
+                  std::unique_ptr<TBitStream> answer);
   void Log(SessionId id, const std::string& what) const;
   void SendPayload(SessionId id, uint8_t kind, std::unique_ptr<TBitStream> payload);
 

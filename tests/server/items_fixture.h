@@ -88,17 +88,4 @@ class ItemsTest : public LivingWorldTest {
     return PlayerOf(name)->Character.Items;
   }
   uint32_t Held(std::string_view name, uint16_t type) { return AmountHeld(ItemsOf(name), type); }
-
-  // Leaves the game and enters again with the same character; returns the welcome.
-  WelcomeMessage ComeBack(TServerConnection& c, std::string_view account) {
-    Disconnect(c);
-    Settle();
-    Handshake(c);
-    EXPECT_EQ(LogIn(c, account, "secret1").Type, server_kind::kLoginAccepted);
-    std::vector<Received> entered = Select(c);
-    std::optional<WelcomeMessage> welcome;
-    if (!entered.empty()) welcome = ReadWelcome(*entered[0].Payload);
-    EXPECT_TRUE(welcome);
-    return welcome.value_or(WelcomeMessage());
-  }
 };

@@ -338,6 +338,19 @@ class LivingWorldTest : public WorldTest {
     Step(c);
   }
 
+  // Leaves the game and enters again with the same character; returns the welcome.
+  WelcomeMessage ComeBack(TServerConnection& c, std::string_view account) {
+    Disconnect(c);
+    Settle();
+    Handshake(c);
+    EXPECT_EQ(LogIn(c, account, "secret1").Type, server_kind::kLoginAccepted);
+    std::vector<Received> entered = Select(c);
+    std::optional<WelcomeMessage> welcome;
+    if (!entered.empty()) welcome = ReadWelcome(*entered[0].Payload);
+    EXPECT_TRUE(welcome);
+    return welcome.value_or(WelcomeMessage());
+  }
+
   // Lets the clock run in ticks of 100 ms, pumping each.
   void Wait(TServerConnection& c, uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 100) {

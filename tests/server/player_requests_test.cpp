@@ -22,19 +22,6 @@ class PlayerRequestsTest : public LivingWorldTest {
   void MoveSpell(TServerConnection& c, uint8_t from, uint8_t to) {
     c.SendMessage(client_kind::kMoveSpell, SpellBarMovePayload({from, to}));
   }
-
-  // Leaves the game and enters again with the same character; returns the welcome.
-  WelcomeMessage ComeBack(TServerConnection& c, std::string_view account) {
-    Disconnect(c);
-    Settle();
-    Handshake(c);
-    EXPECT_EQ(LogIn(c, account, "secret1").Type, server_kind::kLoginAccepted);
-    std::vector<Received> entered = Select(c);
-    std::optional<WelcomeMessage> welcome;
-    if (!entered.empty()) welcome = ReadWelcome(*entered[0].Payload);
-    EXPECT_TRUE(welcome);
-    return welcome.value_or(WelcomeMessage());
-  }
 };
 
 TEST_F(PlayerRequestsTest, EmotesAreShownToTheSenderAndItsViewersButNeverTheLevelUp) {
