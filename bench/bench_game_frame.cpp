@@ -172,10 +172,11 @@ void BM_PlainFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFrameCopy);
 
-// Argument: every how many objects one carries an overlay; 2 is a busy street, 1 the worst.
-void BM_BusyGameFrame(benchmark::State& state) {
+// Composes frames of the town until the benchmark has measured enough.
+void ComposeTown(benchmark::State& state, int32_t overlay_every, bool with_inventory) {
   BusyTown town;
-  town.OverlayEvery = static_cast<int32_t>(state.range(0));
+  town.OverlayEvery = overlay_every;
+  town.WithInventory = with_inventory;
   if (!town.Start()) {
     state.SkipWithError("the town could not be set up");
     return;
@@ -185,21 +186,16 @@ void BM_BusyGameFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(town.client->Screen->Surface->Pixels.data());
   }
 }
+
+// Argument: every how many objects one carries an overlay; 2 is a busy street, 1 the worst.
+void BM_BusyGameFrame(benchmark::State& state) {
+  ComposeTown(state, static_cast<int32_t>(state.range(0)), false);
+}
 BENCHMARK(BM_BusyGameFrame)->Arg(2)->Arg(1);
 
 // The busy street behind a full inventory page, a named stack and the open paperdoll.
 void BM_InventoryFrame(benchmark::State& state) {
-  BusyTown town;
-  town.OverlayEvery = 2;
-  town.WithInventory = true;
-  if (!town.Start()) {
-    state.SkipWithError("the town could not be set up");
-    return;
-  }
-  for (auto _ : state) {
-    town.Compose();
-    benchmark::DoNotOptimize(town.client->Screen->Surface->Pixels.data());
-  }
+  ComposeTown(state, 2, true);
 }
 BENCHMARK(BM_InventoryFrame);
 

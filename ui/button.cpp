@@ -53,3 +53,11 @@ ZO_Button* MakeStripButton(int32_t row_y, double x, double y, ZO_Button::ButtonC
   return new ZO_Button(CropPicture(strip, 91, row_y, 182, row_y + 29),
                        CropPicture(strip, 0, row_y, 91, row_y + 29), x, y, std::move(on_click));
 }
+
+ZO_Button* MakeSheetButton(uint16_t group, uint16_t id, ZO_Rect normal, ZO_Rect hover, double x,
+                           double y, ZO_Button::ButtonCallback on_click) {
+  ZO_Picture sheet = ArchivePicture(group, id);
+  return new ZO_Button(CropPicture(sheet, hover.Left, hover.Top, hover.Right, hover.Bottom),
+                       CropPicture(sheet, normal.Left, normal.Top, normal.Right, normal.Bottom), x,
+                       y, std::move(on_click));
+}

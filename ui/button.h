@@ -31,3 +31,6 @@ class ZO_Button : public ZO_Control {
 constexpr int32_t kStripOkRow = 116;
 constexpr int32_t kStripCancelRow = 29;
 ZO_Button* MakeStripButton(int32_t row_y, double x, double y, ZO_Button::ButtonCallback on_click);
+// A button whose two looks are cut from one archive picture.
+ZO_Button* MakeSheetButton(uint16_t group, uint16_t id, ZO_Rect normal, ZO_Rect hover, double x,
+                           double y, ZO_Button::ButtonCallback on_click);

@@ -219,3 +219,15 @@ void ZO_Control::SetLook(const ZO_Picture& picture) {
 void DrawSprite(ZO_Control& control) {
   control.Sprite->Draw(control.Sprite->X, control.Sprite->Y);
 }
+
+void DrawSpriteAt(ZO_Control& control, double x, double y, uint8_t translucency) {
+  TSprite& sprite = *control.Sprite;
+  // Drawing moves the sprite to where it is drawn.
+  const double own_x = sprite.X, own_y = sprite.Y;
+  const uint8_t own_translucency = sprite.Translucency;
+  sprite.Translucency = translucency;
+  sprite.Draw(x, y);
+  sprite.Translucency = own_translucency;
+  sprite.X = own_x;
+  sprite.Y = own_y;
+}

@@ -118,3 +118,6 @@ class ZO_Control {
 
 // A control's sprite drawn at its own position.
 void DrawSprite(ZO_Control& control);
+// A control's sprite drawn elsewhere (dragged with the mouse) and see-through; its own position
+// and translucency stay.
+void DrawSpriteAt(ZO_Control& control, double x, double y, uint8_t translucency);

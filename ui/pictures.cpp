@@ -10,9 +10,12 @@
 ZO_Picture ArchivePicture(uint16_t group, uint16_t id) {
   if (!ZO_Toolkit::Exists() || Toolkit().Graphics == nullptr) return nullptr;
   TSpriteBitmap* entry = Toolkit().Graphics->FindByGroupAndId(group, id);
-  if (entry == nullptr) return nullptr;
-  // The archives own their entries and outlive every control.
-  return ZO_Picture(entry, [](TSpriteBitmap*) {});
+  return BorrowedPicture(entry);
+}
+
+ZO_Picture BorrowedPicture(TSpriteBitmap* bitmap) {
+  if (bitmap == nullptr) return nullptr;
+  return ZO_Picture(bitmap, [](TSpriteBitmap*) {});
 }
 
 ZO_Picture CropPicture(const ZO_Picture& source, int32_t left, int32_t top, int32_t right,

@@ -17,6 +17,9 @@ constexpr uint32_t kKeyGreen = 0x00FF00;
 
 // Graphic g/n; none when the archives or the entry are missing.
 ZO_Picture ArchivePicture(uint16_t group, uint16_t id);
+// A picture owned elsewhere (the archives, the picture tables), which outlives every control
+// showing it; none for none.
+ZO_Picture BorrowedPicture(TSpriteBitmap* bitmap);
 // The rectangle (right and bottom exclusive) of a picture as a new picture, clipped to it; it
 // keeps the source alive. None for no source.
 ZO_Picture CropPicture(const ZO_Picture& source, int32_t left, int32_t top, int32_t right,

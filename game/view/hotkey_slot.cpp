@@ -56,11 +56,6 @@ int32_t SlotTakenOffFirst(int32_t item_class) {
   }
 }
 
-ZO_Picture Borrowed(TSpriteBitmap* bitmap) {
-  if (bitmap == nullptr) return nullptr;
-  return ZO_Picture(bitmap, [](TSpriteBitmap*) {});  // the picture tables outlive the slot
-}
-
 }  // namespace
 
 ZO_HotkeyUsable::ZO_HotkeyUsable(GameContext& game, int32_t x, int32_t y, int32_t slot)
@@ -95,7 +90,7 @@ void ZO_HotkeyUsable::SetHotkeyItem(int32_t type, bool request) {
     Caption->Hide();
   } else {
     ZO_Picture picture =
-        Game.Pictures != nullptr ? Borrowed(Game.Pictures->ItemPictures(Item, 0)) : nullptr;
+        Game.Pictures != nullptr ? BorrowedPicture(Game.Pictures->ItemPictures(Item, 0)) : nullptr;
     Picture->SetLook(picture);
     if (picture) {
       const int32_t centre_x = x_ + (item->Class == kClassUsable ? 22 : 24);

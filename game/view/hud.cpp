@@ -35,14 +35,6 @@ class HudTicker : public ZO_BlankLabel {
   GameHud& hud_;
 };
 
-ZO_Button* MakeButton(uint16_t group, uint16_t id, ZO_Rect normal, ZO_Rect hover, double x,
-                      double y, ZO_Button::ButtonCallback on_click) {
-  ZO_Picture sheet = ArchivePicture(group, id);
-  return new ZO_Button(CropPicture(sheet, hover.Left, hover.Top, hover.Right, hover.Bottom),
-                       CropPicture(sheet, normal.Left, normal.Top, normal.Right, normal.Bottom), x,
-                       y, std::move(on_click));
-}
-
 std::string Figures(int64_t current, int64_t maximum) {
   return std::to_string(current) + " / " + std::to_string(maximum);
 }
@@ -62,8 +54,9 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
   for (int32_t j = 0; j < kPageButtons; ++j) {
     const int32_t x = j <= 5 ? 62 : 590;
     const int32_t y = j <= 5 ? 330 + 20 * j : 230 + 20 * j;
-    auto* button = MakeButton(2, 26, {0, 19 * j, 36, 19 * j + 19}, {36, 19 * j, 72, 19 * j + 19}, x,
-                              y, [this, j](ZO_Button*) { PressPageButton(j); });
+    auto* button =
+        MakeSheetButton(2, 26, {0, 19 * j, 36, 19 * j + 19}, {36, 19 * j, 72, 19 * j + 19}, x, y,
+                        [this, j](ZO_Button*) { PressPageButton(j); });
     button->SetParent(root);
     PageButtons[static_cast<size_t>(j)] = button;
   }
@@ -76,17 +69,17 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
   auto empty_request = [&connection](uint8_t kind) {
     return [&connection, kind](ZO_Button*) { connection.SendMessage(kind, nullptr); };
   };
-  ZO_Control* top_right = MakeButton(2, 59, {331, 29, 353, 43}, {331, 29, 353, 43}, 77, 0,
-                                     empty_request(client_kind::kTopBarRightButton));
-  ZO_Control* top_left = MakeButton(2, 59, {353, 29, 375, 43}, {353, 29, 375, 43}, 55, 0,
-                                    empty_request(client_kind::kTopBarLeftButton));
+  ZO_Control* top_right = MakeSheetButton(2, 59, {331, 29, 353, 43}, {331, 29, 353, 43}, 77, 0,
+                                          empty_request(client_kind::kTopBarRightButton));
+  ZO_Control* top_left = MakeSheetButton(2, 59, {353, 29, 375, 43}, {353, 29, 375, 43}, 55, 0,
+                                         empty_request(client_kind::kTopBarLeftButton));
   ZO_Control* log_out =
-      MakeButton(1, 23, {2, 11, 34, 32}, {2, 64, 34, 85}, 591, 11, [this](ZO_Button*) {
+      MakeSheetButton(1, 23, {2, 11, 34, 32}, {2, 64, 34, 85}, 591, 11, [this](ZO_Button*) {
         Game.Connection.Disconnect(false);
         if (Game.Screens != nullptr) Game.Screens->ShowStartScreen();
       });
-  ZO_Control* mail = MakeButton(2, 69, {0, 0, 17, 16}, {0, 16, 17, 32}, 575, 310,
-                                empty_request(client_kind::kMailList));
+  ZO_Control* mail = MakeSheetButton(2, 69, {0, 0, 17, 16}, {0, 16, 17, 32}, 575, 310,
+                                     empty_request(client_kind::kMailList));
   // Without a kept copy of a list its stamp is 0, and the server sends the whole list.
   auto fetch_list = [&connection](uint8_t list) {
     return [&connection, list](ZO_Button*) {
@@ -94,9 +87,9 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
     };
   };
   ZO_Control* friends =
-      MakeButton(2, 28, {4, 260, 18, 274}, {4, 276, 18, 290}, 596, 312, fetch_list(0));
+      MakeSheetButton(2, 28, {4, 260, 18, 274}, {4, 276, 18, 290}, 596, 312, fetch_list(0));
   ZO_Control* ignored =
-      MakeButton(2, 28, {20, 260, 34, 274}, {20, 276, 34, 290}, 612, 312, fetch_list(1));
+      MakeSheetButton(2, 28, {20, 260, 34, 274}, {20, 276, 34, 290}, 612, 312, fetch_list(1));
   for (ZO_Control* control : {top_right, top_left, log_out, mail, friends, ignored}) {
     control->SetParent(root);
   }

@@ -22,15 +22,9 @@
 namespace {
 
 constexpr uint8_t kDraggedTranslucency = 70;
-constexpr uint8_t kHighlightTranslucency = 150;
 constexpr int32_t kSoundGrab = 20;
 constexpr int32_t kTipX = 12, kTipY = -2, kInfoLineStep = 14;
 constexpr int32_t kRightButton = 2;
-
-ZO_Picture Borrowed(TSpriteBitmap* bitmap) {
-  if (bitmap == nullptr) return nullptr;
-  return ZO_Picture(bitmap, [](TSpriteBitmap*) {});  // the picture tables outlive the grid
-}
 
 }  // namespace
 
@@ -41,36 +35,22 @@ void ZO_Inventory_ItemName::Draw() {
   DrawTipBox(Item.MouseX + kTipX, Item.MouseY + kTipY, lines, kInfoLineStep);
 }
 
-ZO_Inventory_ItemHighlighting::ZO_Inventory_ItemHighlighting(ZO_Inventory_Item& item)
-    : Item(item), cell_(Toolkit().Screen) {
-  // A pale glow over the cell, drawn through.
-  cell_.NewImage(kCellSize, kCellSize);
-  cell_.SetColourKey(0xFF00FF);
-  for (int32_t y = 0; y < kCellSize; ++y) {
-    for (int32_t x = 0; x < kCellSize; ++x) {
-      const bool edge = x == 0 || y == 0 || x == kCellSize - 1 || y == kCellSize - 1;
-      cell_.SetPixelRGB(x, y, 255, edge ? 250 : 230, edge ? 200 : 150);
-    }
-  }
-  cell_.Translucency = kHighlightTranslucency;
-}
-
 void ZO_Inventory_ItemHighlighting::Draw() {
   if (!Item.Visible || !Item.AncestorsVisible()) return;
   GridCell from{Item.Col, Item.Row};
   if (Item.Dragging) {
-    from = DropCell(Item.DraggedLeft() + Item.ImageWidth() / 2,
-                    Item.DraggedTop() + Item.ImageHeight() / 2, Item.SlotWidth, Item.SlotHeight);
+    // The image is held at its centre.
+    from = DropCell(Item.MouseX, Item.MouseY, Item.SlotWidth, Item.SlotHeight);
     if (!CellInGrid(from, Item.SlotWidth, Item.SlotHeight)) return;
   } else if (!Item.Hovered || Item.Col < 0) {
     return;
   }
   const int32_t left = static_cast<int32_t>(Item.Page.PageX()) + kGridLeft;
   const int32_t top = static_cast<int32_t>(Item.Page.PageY()) + kGridTop;
-  cell_.Port = Toolkit().Screen;
+  TSprite& cell = Item.Page.HighlightCell();
   for (int32_t r = from.Row; r < from.Row + Item.SlotHeight; ++r) {
     for (int32_t c = from.Col; c < from.Col + Item.SlotWidth; ++c) {
-      cell_.Draw(left + kCellSize * c, top + kCellSize * r);
+      cell.Draw(left + kCellSize * c, top + kCellSize * r);
     }
   }
 }
@@ -96,7 +76,7 @@ void ZO_Inventory_InfoBox::Draw() {
 ZO_Inventory_Item::ZO_Inventory_Item(InventoryPage& page, const ZO_InventoryStack& stack)
     : Page(page), ItemType(stack.ItemType) {
   if (page.Game.Pictures != nullptr) {
-    SetLook(Borrowed(page.Game.Pictures->ItemPictures(ItemType, 1)));
+    SetLook(BorrowedPicture(page.Game.Pictures->ItemPictures(ItemType, 1)));
   }
   if (page.Page != nullptr) SetParent(page.Page);
   SetLayer(kLayer);
@@ -254,12 +234,5 @@ void ZO_Inventory_Item::Draw() {
     DrawSprite(*this);
     return;
   }
-  // Drawing moves the sprite; its place stays the cell's.
-  const double x = Sprite->X, y = Sprite->Y;
-  const uint8_t translucency = Sprite->Translucency;
-  Sprite->Translucency = kDraggedTranslucency;
-  Sprite->Draw(DraggedLeft(), DraggedTop());
-  Sprite->Translucency = translucency;
-  Sprite->X = x;
-  Sprite->Y = y;
+  DrawSpriteAt(*this, DraggedLeft(), DraggedTop(), kDraggedTranslucency);
 }

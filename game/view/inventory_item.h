@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "library/sprite.h"
+#include <string>
 #include "ui/control.h"
 
 class InventoryPage;
@@ -24,12 +24,9 @@ class ZO_Inventory_ItemName : public ZO_Control {
 // The cells the stack covers while the mouse is over it, or those it would take while dragged.
 class ZO_Inventory_ItemHighlighting : public ZO_Control {
  public:
-  explicit ZO_Inventory_ItemHighlighting(ZO_Inventory_Item& item);
+  explicit ZO_Inventory_ItemHighlighting(ZO_Inventory_Item& item) : Item(item) {}
   void Draw() override;
   ZO_Inventory_Item& Item;
-
- private:
-  TSprite cell_;
 };
 
 // The description shown while the right button is held: the name and the item's effects.

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int32_t kSoundPlace = 21;
+constexpr uint8_t kHighlightTranslucency = 150;
 constexpr int32_t kWeightFont = 0;
 constexpr uint32_t kWeightColour = 0xFFFFFF;
 // The world area a stack may be dropped on.
@@ -29,14 +30,6 @@ constexpr int32_t kWorldRight = 639, kWorldBottom = 304;
 // A hotkey slot takes a stack let go inside its square.
 constexpr int32_t kHotkeySide = 44;
 constexpr int32_t kJunkPicture[4] = {39, 172, 130, 194};
-
-ZO_Button* MakeButton(ZO_Rect normal, ZO_Rect hover, double x, double y,
-                      ZO_Button::ButtonCallback on_click) {
-  ZO_Picture sheet = ArchivePicture(2, 28);
-  return new ZO_Button(CropPicture(sheet, hover.Left, hover.Top, hover.Right, hover.Bottom),
-                       CropPicture(sheet, normal.Left, normal.Top, normal.Right, normal.Bottom), x,
-                       y, std::move(on_click));
-}
 
 // Items a hotkey slot takes: armour, weapons and everything worn or used.
 bool HotkeyClass(int32_t item_class) {
@@ -48,10 +41,10 @@ bool HotkeyClass(int32_t item_class) {
 
 void InventoryPage::Build(ZO_Label* page) {
   Page = page;
-  PaperdollButton = MakeButton({38, 385, 126, 403}, {126, 385, 214, 403}, 487, 339,
-                               [this](ZO_Button*) { OpenOwnPaperdoll(Game); });
-  DropButton = MakeButton({0, 15, 38, 52}, {0, 52, 38, 89}, 491, 398, {});
-  JunkButton = MakeButton({0, 89, 38, 126}, {0, 126, 38, 163}, 533, 398, {});
+  PaperdollButton = MakeSheetButton(2, 28, {38, 385, 126, 403}, {126, 385, 214, 403}, 487, 339,
+                                    [this](ZO_Button*) { OpenOwnPaperdoll(Game); });
+  DropButton = MakeSheetButton(2, 28, {0, 15, 38, 52}, {0, 52, 38, 89}, 491, 398, {});
+  JunkButton = MakeSheetButton(2, 28, {0, 89, 38, 126}, {0, 126, 38, 163}, 533, 398, {});
   WeightLabel = new ZO_TextLabel(kWeightCentreX, kWeightY, kWeightFont, "", kWeightColour, 0);
   for (ZO_Control* control :
        std::initializer_list<ZO_Control*>{PaperdollButton, DropButton, JunkButton, WeightLabel}) {
@@ -70,6 +63,24 @@ double InventoryPage::PageY() const {
 ZO_Inventory_Item* InventoryPage::ItemControl(int32_t type) const {
   auto it = items_.find(type);
   return it != items_.end() ? it->second : nullptr;
+}
+
+TSprite& InventoryPage::HighlightCell() {
+  if (!highlight_) {
+    // A pale glow over the cell, drawn through.
+    highlight_ = std::make_unique<TSprite>(Toolkit().Screen);
+    highlight_->NewImage(kCellSize, kCellSize);
+    highlight_->SetColourKey(0xFF00FF);
+    for (int32_t y = 0; y < kCellSize; ++y) {
+      for (int32_t x = 0; x < kCellSize; ++x) {
+        const bool edge = x == 0 || y == 0 || x == kCellSize - 1 || y == kCellSize - 1;
+        highlight_->SetPixelRGB(x, y, 255, edge ? 250 : 230, edge ? 200 : 150);
+      }
+    }
+    highlight_->Translucency = kHighlightTranslucency;
+  }
+  highlight_->Port = Toolkit().Screen;
+  return *highlight_;
 }
 
 void InventoryPage::Sync() {

@@ -5,10 +5,13 @@
 // the grid does where it is let go.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/game_context.h"
+#include "library/sprite.h"
 #include "ui/pictures.h"
 
 class GameHud;
@@ -38,6 +41,8 @@ class InventoryPage {
   double PageY() const;
   // The control of a stack, or none.
   ZO_Inventory_Item* ItemControl(int32_t type) const;
+  // The glow every highlighted cell is drawn with, made on first use.
+  TSprite& HighlightCell();
 
   GameContext& Game;
   GameHud& Hud;
@@ -56,4 +61,5 @@ class InventoryPage {
   void SendJunk(int32_t type, uint32_t amount);
 
   std::map<int32_t, ZO_Inventory_Item*> items_;
+  std::unique_ptr<TSprite> highlight_;
 };

@@ -16,20 +16,14 @@ namespace {
 constexpr int32_t kIconLayer = 8, kDraggedLayer = 9, kCaptionLayer = 9;
 constexpr uint8_t kDraggedTranslucency = 70;
 
-ZO_Picture Borrowed(TSpriteBitmap* bitmap) {
-  if (bitmap == nullptr) return nullptr;
-  // The picture tables own their cells and outlive the controls.
-  return ZO_Picture(bitmap, [](TSpriteBitmap*) {});
-}
-
 }  // namespace
 
 ZO_SpellIcon::ZO_SpellIcon(SpellBar& bar, int32_t spell, int32_t slot)
     : Bar(bar), Spell(spell), Slot(slot) {
   if (const TPictureTables* pictures = bar.Game.Pictures) {
     const int32_t icon = SpellOrNone(spell).Icon;
-    normal_ = Borrowed(pictures->Group25Cells(icon, 0));
-    hover_ = Borrowed(pictures->Group25Cells(icon, 1));
+    normal_ = BorrowedPicture(pictures->Group25Cells(icon, 0));
+    hover_ = BorrowedPicture(pictures->Group25Cells(icon, 1));
   }
   SetLook(normal_);
   if (bar.Page != nullptr) SetParent(bar.Page);
@@ -79,10 +73,7 @@ void ZO_SpellIcon::Draw() {
     DrawSprite(*this);
     return;
   }
-  const uint8_t translucency = Sprite->Translucency;
-  Sprite->Translucency = kDraggedTranslucency;
-  Sprite->Draw(MouseX - SpellBar::kGrabX, MouseY - SpellBar::kGrabY);
-  Sprite->Translucency = translucency;
+  DrawSpriteAt(*this, MouseX - SpellBar::kGrabX, MouseY - SpellBar::kGrabY, kDraggedTranslucency);
 }
 
 void SpellBar::Build(ZO_Label* page) {

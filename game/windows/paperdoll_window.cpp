@@ -39,11 +39,6 @@ constexpr SlotRect kSlotRects[kPaperdollSlots] = {
     {25, 81, 77, 179},    {153, 81, 207, 179},  {58, 253, 77, 272},   {157, 54, 207, 73},
     {90, 191, 142, 210},  {90, 81, 142, 179},   {21, 187, 77, 241}};
 
-ZO_Picture Borrowed(TSpriteBitmap* bitmap) {
-  if (bitmap == nullptr) return nullptr;
-  return ZO_Picture(bitmap, [](TSpriteBitmap*) {});  // the picture tables outlive the window
-}
-
 // The half of the sheet for the gender: women above, men below.
 ZO_Picture Background(uint8_t gender) {
   ZO_Picture sheet = ArchivePicture(kSheetGroup, kSheetPicture);
@@ -78,8 +73,9 @@ void ZO_Paperdoll_Item::SetItem(int32_t type) {
   ItemType = type;
   SlotWidth = std::max(item->SlotWidth, 1);
   SlotHeight = std::max(item->SlotHeight, 1);
-  SetLook(Window.Game.Pictures != nullptr ? Borrowed(Window.Game.Pictures->ItemPictures(type, 1))
-                                          : nullptr);
+  SetLook(Window.Game.Pictures != nullptr
+              ? BorrowedPicture(Window.Game.Pictures->ItemPictures(type, 1))
+              : nullptr);
   Centre();
   RequestRedraw();
 }
@@ -162,13 +158,7 @@ void ZO_Paperdoll_Item::Draw() {
     DrawSprite(*this);
     return;
   }
-  const double x = Sprite->X, y = Sprite->Y;
-  const uint8_t translucency = Sprite->Translucency;
-  Sprite->Translucency = kDraggedTranslucency;
-  Sprite->Draw(MouseX - GrabX, MouseY - GrabY);
-  Sprite->Translucency = translucency;
-  Sprite->X = x;
-  Sprite->Y = y;
+  DrawSpriteAt(*this, MouseX - GrabX, MouseY - GrabY, kDraggedTranslucency);
 }
 
 ZO_PaperdollWindow::ZO_PaperdollWindow(GameContext& game, const CharacterInfo& info)
@@ -188,10 +178,8 @@ ZO_PaperdollWindow::ZO_PaperdollWindow(GameContext& game, const CharacterInfo& i
     line->SetLayer(ZO_Paperdoll_Item::kLayer);
     Lines[static_cast<size_t>(i)] = line;
   }
-  ZO_Picture close_sheet = ArchivePicture(1, 16);
-  CloseButton = new ZO_Button(CropPicture(close_sheet, 91, 116, 182, 145),
-                              CropPicture(close_sheet, 0, 116, 91, 145), X() + kCloseX,
-                              Y() + kCloseY, [](ZO_Button* button) { delete button->Parent; });
+  CloseButton = MakeStripButton(kStripOkRow, X() + kCloseX, Y() + kCloseY,
+                                [](ZO_Button* button) { delete button->Parent; });
   CloseButton->SetParent(this);
   CloseButton->SetLayer(ZO_Paperdoll_Item::kLayer);
   for (int32_t slot = 0; slot < kPaperdollSlots; ++slot) {

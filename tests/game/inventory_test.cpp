@@ -60,35 +60,6 @@ class InventoryTest : public InWorldTest {
   ZO_Inventory& Inventory() { return State().Inventory; }
   ZO_Inventory_Item* Item(int32_t type) { return Hud().Inventory.ItemControl(type); }
   ZO_PaperdollWindow* Paperdoll() { return client->View->Windows.Paperdoll(); }
-  // Presses at one point, moves over another (a pass there, so the world sees the mouse) and
-  // lets go.
-  void DragTo(int from_x, int from_y, int to_x, int to_y) {
-    window->Inject([=](platform::WindowEventSink& sink) {
-      sink.OnMouseMove(from_x, from_y);
-      sink.OnMouseDown(platform::MouseButton::kLeft, from_x, from_y);
-    });
-    Pass();
-    window->Inject([=](platform::WindowEventSink& sink) { sink.OnMouseMove(to_x, to_y); });
-    Pass();
-    Pass();
-    Pass();
-    window->Inject([=](platform::WindowEventSink& sink) {
-      sink.OnMouseUp(platform::MouseButton::kLeft, to_x, to_y);
-    });
-    Pass();
-    Pass();
-  }
-  void DoubleClick(int x, int y) {
-    window->Inject([x, y](platform::WindowEventSink& sink) {
-      sink.OnMouseMove(x, y);
-      for (int i = 0; i < 2; ++i) {
-        sink.OnMouseDown(platform::MouseButton::kLeft, x, y);
-        sink.OnMouseUp(platform::MouseButton::kLeft, x, y);
-      }
-    });
-    Pass();
-    Pass();
-  }
   std::string Information() {
     ZO_InformationBar* bar = client->Interface->InformationBar;
     return bar != nullptr ? bar->Text : "";
@@ -97,14 +68,7 @@ class InventoryTest : public InWorldTest {
     const auto& lines = client->Game->Chat->Lists[ZO_ChatWindow::kSystem]->ChatLines;
     return lines.Last != nullptr && lines.Last->Data != nullptr ? lines.Last->Data->Message : "";
   }
-  ZO_DropWindow* OpenPrompt() {
-    ZO_DropWindow* found = nullptr;
-    for (auto* node = client->Interface->AllControls.First; node != nullptr && node->Data;
-         node = node->Next) {
-      if (auto* prompt = dynamic_cast<ZO_DropWindow*>(node->Data)) found = prompt;
-    }
-    return found;
-  }
+  ZO_DropWindow* OpenPrompt() { return Newest<ZO_DropWindow>(*client); }
   uint16_t Worn(int32_t slot) { return *State().MainChar->Look.PDSlot(slot); }
   void SendItems(uint8_t kind, int32_t type, uint32_t amount) {
     Send(kind, ItemAmountPayload({static_cast<uint16_t>(type), amount}));
@@ -182,16 +146,7 @@ TEST_F(InventoryTest, DroppingOneNeedsNoPromptAndMoreAsksHowMany) {
   ZO_DropWindow* prompt = OpenPrompt();
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(prompt->MaxAmount, 5);
-  prompt->AmountField->Text = "3";
-  Pass();
-  for (auto* node = prompt->Window->Children->First; node != nullptr && node->Data;
-       node = node->Next) {
-    auto* button = dynamic_cast<ZO_Button*>(node->Data);
-    if (button != nullptr && button->X() < prompt->Window->X() + 100) {
-      ClickCentre(button);
-      break;
-    }
-  }
+  ConfirmAmount(prompt, "3");
   EXPECT_EQ(OpenPrompt(), nullptr);
   drops = Requests(client_kind::kDrop, ReadDropRequest);
   ASSERT_EQ(drops.size(), 2u);

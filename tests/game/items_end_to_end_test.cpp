@@ -10,7 +10,6 @@
 #include "tests/game/two_players_fixture.h"
 #include "ui/button.h"
 #include "ui/dialogs.h"
-#include "ui/edit.h"
 #include "world/pc.h"
 
 namespace {
@@ -20,34 +19,6 @@ constexpr uint16_t kWoundedHp = 40;
 
 class ItemsEndToEndTest : public TwoPlayersTest {
  protected:
-  // Presses, moves and lets go in the client whose window is given, one pass at a time.
-  void DragIn(platform::HeadlessWindow* in, int from_x, int from_y, int to_x, int to_y) {
-    in->Inject([=](platform::WindowEventSink& sink) {
-      sink.OnMouseMove(from_x, from_y);
-      sink.OnMouseDown(platform::MouseButton::kLeft, from_x, from_y);
-    });
-    Pass();
-    Pass();
-    in->Inject([=](platform::WindowEventSink& sink) { sink.OnMouseMove(to_x, to_y); });
-    Pass();
-    Pass();
-    in->Inject([=](platform::WindowEventSink& sink) {
-      sink.OnMouseUp(platform::MouseButton::kLeft, to_x, to_y);
-    });
-    Pass();
-    Pass();
-  }
-  void DoubleClickIn(platform::HeadlessWindow* in, int x, int y) {
-    in->Inject([x, y](platform::WindowEventSink& sink) {
-      sink.OnMouseMove(x, y);
-      for (int i = 0; i < 2; ++i) {
-        sink.OnMouseDown(platform::MouseButton::kLeft, x, y);
-        sink.OnMouseUp(platform::MouseButton::kLeft, x, y);
-      }
-    });
-    Pass();
-    Pass();
-  }
   static int CentreX(const ZO_Control* c) { return static_cast<int>(c->X()) + c->Width() / 2; }
   static int CentreY(const ZO_Control* c) { return static_cast<int>(c->Y()) + c->Height() / 2; }
   // The centre of a stack's image in a client's grid.
@@ -56,14 +27,6 @@ class ItemsEndToEndTest : public TwoPlayersTest {
     if (item == nullptr) return {-1, -1};
     return {static_cast<int>(item->X()) + item->ImageWidth() / 2,
             static_cast<int>(item->Y()) + item->ImageHeight() / 2};
-  }
-  ZO_DropWindow* OpenPrompt(Client& c) {
-    ZO_DropWindow* found = nullptr;
-    for (auto* node = c.Interface->AllControls.First; node != nullptr && node->Data;
-         node = node->Next) {
-      if (auto* prompt = dynamic_cast<ZO_DropWindow*>(node->Data)) found = prompt;
-    }
-    return found;
   }
   const ZO_PC* Seen(World& by, const std::string& name) {
     for (const ZO_Object* object : by.AwarenessList) {
@@ -109,19 +72,8 @@ TEST_F(ItemsEndToEndTest, APotionChangesHandsAndASwordChangesMirasLook) {
   const auto [px, py] = StackCentre(*client, kPotion);
   ASSERT_GE(px, 0);
   const ZO_Button* drop = client->View->Hud.Inventory.DropButton;
-  DragIn(window, px, py, CentreX(drop), CentreY(drop));
-  ZO_DropWindow* prompt = OpenPrompt(*client);
-  ASSERT_NE(prompt, nullptr);
-  prompt->AmountField->Text = "1";
-  Pass();
-  for (auto* node = prompt->Window->Children->First; node != nullptr && node->Data;
-       node = node->Next) {
-    auto* button = dynamic_cast<ZO_Button*>(node->Data);
-    if (button != nullptr && button->X() < prompt->Window->X() + 100) {
-      ClickCentre(button);
-      break;
-    }
-  }
+  DragTo(px, py, CentreX(drop), CentreY(drop));
+  ConfirmAmount(Newest<ZO_DropWindow>(*client), "1");
   ASSERT_TRUE(PassUntil([&] { return mira.Inventory.AmountOf(kPotion) == potions - 1; }, 400));
   const int32_t tile_x = mira.MainChar->Pos().X, tile_y = mira.MainChar->Pos().Y;
   ASSERT_TRUE(PassUntil([&] { return ItemOnTile(bram, tile_x, tile_y) != nullptr; }, 400));
@@ -148,7 +100,7 @@ TEST_F(ItemsEndToEndTest, APotionChangesHandsAndASwordChangesMirasLook) {
   Pass();
   const auto [bx, by] = StackCentre(*other.client, kPotion);
   ASSERT_GE(bx, 0);
-  DoubleClickIn(other.window, bx, by);
+  DoubleClick(bx, by, other.window);
   ASSERT_TRUE(PassUntil([&] { return bram.Player.Hp > hp_before; }, 400));
   EXPECT_TRUE(PassUntil([&] { return !bram.Inventory.HasItem(kPotion, 1); }, 400));
 
@@ -156,7 +108,7 @@ TEST_F(ItemsEndToEndTest, APotionChangesHandsAndASwordChangesMirasLook) {
   for (int i = 0; i < ZO_Inventory_Item::kDoubleClickPasses; ++i) Pass();
   const auto [sx, sy] = StackCentre(*client, kWoodenSword);
   ASSERT_GE(sx, 0);
-  DoubleClickIn(window, sx, sy);
+  DoubleClick(sx, sy);
   ASSERT_TRUE(PassUntil([&] { return *mira.MainChar->Look.PDSlot(8) == kWoodenSword; }, 400));
   EXPECT_FALSE(mira.Inventory.HasItem(kWoodenSword, 1));
   const uint8_t sword = static_cast<uint8_t>(ItemOrNone(kWoodenSword).EquipGraphic);

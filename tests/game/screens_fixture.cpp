@@ -104,6 +104,52 @@ void ScreensTest::ClickCentre(const ZO_Control* control) {
         static_cast<int>(control->Y()) + control->Height() / 2);
 }
 
+void ScreensTest::DragTo(int from_x, int from_y, int to_x, int to_y, platform::HeadlessWindow* in) {
+  platform::HeadlessWindow* target = in != nullptr ? in : window;
+  target->Inject([=](platform::WindowEventSink& sink) {
+    sink.OnMouseMove(from_x, from_y);
+    sink.OnMouseDown(platform::MouseButton::kLeft, from_x, from_y);
+  });
+  Pass();
+  target->Inject([=](platform::WindowEventSink& sink) { sink.OnMouseMove(to_x, to_y); });
+  Pass();
+  Pass();
+  Pass();
+  target->Inject([=](platform::WindowEventSink& sink) {
+    sink.OnMouseUp(platform::MouseButton::kLeft, to_x, to_y);
+  });
+  Pass();
+  Pass();
+}
+
+void ScreensTest::DoubleClick(int x, int y, platform::HeadlessWindow* in) {
+  (in != nullptr ? in : window)->Inject([x, y](platform::WindowEventSink& sink) {
+    sink.OnMouseMove(x, y);
+    for (int i = 0; i < 2; ++i) {
+      sink.OnMouseDown(platform::MouseButton::kLeft, x, y);
+      sink.OnMouseUp(platform::MouseButton::kLeft, x, y);
+    }
+  });
+  Pass();
+  Pass();
+}
+
+void ScreensTest::ConfirmAmount(ZO_DropWindow* prompt, const std::string& amount) {
+  ASSERT_NE(prompt, nullptr);
+  prompt->AmountField->Text = amount;
+  Pass();
+  // OK is the left one of the two buttons.
+  for (auto* node = prompt->Window->Children->First; node != nullptr && node->Data != nullptr;
+       node = node->Next) {
+    auto* button = dynamic_cast<ZO_Button*>(node->Data);
+    if (button != nullptr && button->X() < prompt->Window->X() + prompt->Window->Width() / 2) {
+      ClickCentre(button);
+      return;
+    }
+  }
+  ADD_FAILURE() << "the prompt has no OK button";
+}
+
 void ScreensTest::Type(const std::string& text) {
   for (char ch : text) {
     // Letters, digits and the space have keys; other characters come as from a key the client

@@ -47,6 +47,23 @@ class ScreensTest : public ::testing::Test {
   bool PassUntil(const std::function<bool()>& done, int limit = 300);
   void Click(int x, int y);
   void ClickCentre(const ZO_Control* control);
+  // Presses at one point, moves to another (passes there, so the world sees the mouse over it)
+  // and lets go; in the given window, or the client's.
+  void DragTo(int from_x, int from_y, int to_x, int to_y, platform::HeadlessWindow* in = nullptr);
+  // Two presses in one pass.
+  void DoubleClick(int x, int y, platform::HeadlessWindow* in = nullptr);
+  // The quantity prompt's amount typed over, then its OK button.
+  void ConfirmAmount(ZO_DropWindow* prompt, const std::string& amount);
+  // The newest control of a kind in a client, or none.
+  template <typename T>
+  static T* Newest(const Client& of) {
+    T* found = nullptr;
+    for (auto* node = of.Interface->AllControls.First; node != nullptr && node->Data != nullptr;
+         node = node->Next) {
+      if (auto* control = dynamic_cast<T*>(node->Data)) found = control;
+    }
+    return found;
+  }
   // Key presses typing the text, then a pass.
   void Type(const std::string& text);
   void PressKey(int vk);
