@@ -15,6 +15,7 @@
 inline constexpr int32_t kMaxNameLength = 15;
 inline constexpr int32_t kItemTypeBits = 10;  // BitsFor(715)
 inline constexpr int32_t kSpellIdBits = 5;    // BitsFor(25)
+inline constexpr int32_t kNpcRefBits = 30;    // an NPC as service requests name it
 inline constexpr int32_t kMaxHuffLength = 255;
 
 // Letters, blanks and hyphens, at most 15 of them.

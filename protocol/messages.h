@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,13 @@ inline std::unique_ptr<TBitStream> NewPayload() {
 // read value only when the payload did not end early, and a payload padded to a byte.
 inline bool FitsBits(uint64_t value, int32_t width) {
   return width >= 64 || value < (uint64_t{1} << width);
+}
+// Whether an escaped-width field of these widths carries the value (all ones in every field
+// is the escape, so each field holds one value less than its width allows).
+inline bool FitsEscaped(uint64_t value, std::initializer_list<int32_t> widths) {
+  uint64_t capacity = 0;
+  for (int32_t w : widths) capacity += (uint64_t{1} << w) - 1;
+  return value < capacity;
 }
 template <typename T>
 std::optional<T> IfComplete(const TBitStream& payload, T value) {
