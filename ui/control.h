@@ -107,6 +107,14 @@ class ZO_Control {
   // (Tag4).
   bool KeepsHover() const { return Tag4 != 0; }
   void SetKeepsHover(bool on) { Tag4 = on ? 1 : 0; }
+  // The interaction window that shows the locker (Tag5) and the locker's capacity (Tag4).
+  static constexpr intptr_t kLockerMark = 106436;
+  bool IsLockerWindow() const { return Tag5 == kLockerMark; }
+  void MarkAsLocker(int32_t capacity) {
+    Tag5 = kLockerMark;
+    Tag4 = capacity;
+  }
+  int32_t LockerCapacity() const { return static_cast<int32_t>(Tag4); }
 
  protected:
   // The base part of Hide, which the destructor runs whatever a derived class does.

@@ -146,4 +146,17 @@ bool EquipRefused(TDispatcher&, ServerMessage&);
 bool UnequipRefused(TDispatcher&, ServerMessage&);
 bool DropNoticeShown(TDispatcher&, ServerMessage&);
 bool CharacterInformation(TDispatcher&, ServerMessage&);
+// NPC services: the interaction window of a shop or the skill master, the shop's results.
+bool NpcInteraction(TDispatcher&, ServerMessage&);
+bool ShopBuyResult(TDispatcher&, ServerMessage&);
+bool ShopSellResult(TDispatcher&, ServerMessage&);
+bool CraftResult(TDispatcher&, ServerMessage&);
+// The locker and the chests.
+bool LockerOpened(TDispatcher&, ServerMessage&);
+bool LockerChanged(TDispatcher&, ServerMessage&);
+bool ChestOpened(TDispatcher&, ServerMessage&);
+bool ChestChanged(TDispatcher&, ServerMessage&);
+bool ChestRefused(TDispatcher&, ServerMessage&);
+// Kinds that their open feature window reads itself.
+bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

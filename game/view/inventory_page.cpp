@@ -8,9 +8,12 @@
 #include "game/item_actions.h"
 #include "game/view/hud.h"
 #include "game/view/inventory_item.h"
+#include "game/windows/chest_window.h"
 #include "game/windows/feature_windows.h"
+#include "game/windows/locker_page.h"
 #include "game/windows/paperdoll_window.h"
 #include "library/frame_buffer.h"
+#include "protocol/container_messages.h"
 #include "protocol/item_messages.h"
 #include "protocol/kinds.h"
 #include "protocol/server_connection.h"
@@ -30,6 +33,8 @@ constexpr int32_t kWorldRight = 639, kWorldBottom = 304;
 // A hotkey slot takes a stack let go inside its square.
 constexpr int32_t kHotkeySide = 44;
 constexpr int32_t kJunkPicture[4] = {39, 172, 130, 194};
+constexpr int32_t kLockerPicture[4] = {39, 268, 160, 290};
+constexpr int32_t kChestPicture[4] = {39, 196, 130, 218};
 
 // Items a hotkey slot takes: armour, weapons and everything worn or used.
 bool HotkeyClass(int32_t item_class) {
@@ -201,6 +206,35 @@ void InventoryPage::Release(ZO_Inventory_Item& item, int32_t x, int32_t y) {
     const int32_t tile_x = world.MapSelX, tile_y = world.MapSelY;
     AskAmount(item, "would you like to drop?", nullptr,
               [this, type, tile_x, tile_y](uint32_t n) { SendDrop(type, n, tile_x, tile_y); });
+  }
+  if (in_world && LockerWindow(Game) != nullptr) {
+    AskAmount(item, "would you like to store?",
+              CropArchive(2, 28, kLockerPicture[0], kLockerPicture[1], kLockerPicture[2],
+                          kLockerPicture[3]),
+              [this, type](uint32_t n) {
+                LockerTransfer store;
+                store.Store = true;
+                store.Stack = {static_cast<uint16_t>(type), n};
+                if (auto payload = LockerTransferPayload(store)) {
+                  Game.Connection.SendMessage(client_kind::kLockerTransfer, std::move(payload));
+                }
+              });
+  }
+  ZO_ContainerWindow* chest = Game.Windows != nullptr ? Game.Windows->Chest() : nullptr;
+  if (in_world && chest != nullptr) {
+    const uint16_t container = chest->ContainerID;
+    AskAmount(
+        item, "would you like to store?",
+        CropArchive(2, 28, kChestPicture[0], kChestPicture[1], kChestPicture[2], kChestPicture[3]),
+        [this, type, container](uint32_t n) {
+          ChestTransfer store;
+          store.Store = true;
+          store.Container = container;
+          store.Stack = {static_cast<uint16_t>(type), n};
+          if (auto payload = ChestTransferPayload(store)) {
+            Game.Connection.SendMessage(client_kind::kChestTransfer, std::move(payload));
+          }
+        });
   }
   if (HotkeyClass(data.Class)) {
     for (ZO_HotkeyUsable* slot : Hud.Hotkeys) {

@@ -1,5 +1,7 @@
 #include "game/windows/feature_windows.h"
 
+#include "game/windows/chest_window.h"
+#include "game/windows/interaction_window.h"
 #include "game/windows/paperdoll_window.h"
 
 ZO_PaperdollWindow* FeatureWindows::Paperdoll() const {
@@ -10,7 +12,27 @@ void FeatureWindows::SetPaperdoll(ZO_PaperdollWindow* window) {
   paperdoll_ = ZO_KillCheckRef(window);
 }
 
+ZO_NPC_InteractionWindow* FeatureWindows::Interaction() const {
+  return static_cast<ZO_NPC_InteractionWindow*>(interaction_.Get());
+}
+
+void FeatureWindows::SetInteraction(ZO_NPC_InteractionWindow* window) {
+  interaction_ = ZO_KillCheckRef(window);
+}
+
+ZO_ContainerWindow* FeatureWindows::Chest() const {
+  return static_cast<ZO_ContainerWindow*>(chest_.Get());
+}
+
+void FeatureWindows::SetChest(ZO_ContainerWindow* window) {
+  chest_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
   delete Paperdoll();
   paperdoll_.Release();
+  delete Interaction();
+  interaction_.Release();
+  delete Chest();
+  chest_.Release();
 }

@@ -5,15 +5,23 @@
 
 #include "ui/toolkit.h"
 
+class ZO_ContainerWindow;
+class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
 
 class FeatureWindows {
  public:
   ZO_PaperdollWindow* Paperdoll() const;
   void SetPaperdoll(ZO_PaperdollWindow* window);
+  ZO_NPC_InteractionWindow* Interaction() const;
+  void SetInteraction(ZO_NPC_InteractionWindow* window);
+  ZO_ContainerWindow* Chest() const;
+  void SetChest(ZO_ContainerWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
  private:
   ZO_KillCheckRef paperdoll_;
+  ZO_KillCheckRef interaction_;
+  ZO_KillCheckRef chest_;
 };
