@@ -67,7 +67,7 @@ bool ChestOpened(TDispatcher& d, ServerMessage& message) {
   const std::optional<ChestContents> contents = ReadChestContents(*message.Payload);
   if (!contents || !KnownStacks(contents->Stacks)) return false;
   ShowChest(d.Game, *contents);
-  d.Game.PlaySound(kOpenSound);
+  d.Game.Interface.PlaySound(kOpenSound);
   return true;
 }
 

@@ -124,7 +124,7 @@ bool CraftResult(TDispatcher& d, ServerMessage& message) {
   switch (result->Code) {
     case 0: {
       if (!IsItemType(result->Type)) return false;
-      d.Game.PlaySound(kCraftSound);
+      d.Game.Interface.PlaySound(kCraftSound);
       const std::string name(ItemOrNone(result->Type).Name);
       d.StatusLine("You crafted " + name, kGainedLine);
       ShowInformation("[Information] You crafted 1 " + name);

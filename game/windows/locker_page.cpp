@@ -81,7 +81,7 @@ void OpenLocker(GameContext& game, const LockerContents& contents) {
   if (window == nullptr) return;
   window->MarkAsLocker(contents.Capacity);
   window->SetMenu(LockerPage(*window), false);
-  game.PlaySound(kOpenSound);
+  game.Interface.PlaySound(kOpenSound);
   ShowInformation(
       "[Information] You opened your locker. Drag and drop a item to store or click it to "
       "retrieve.");
@@ -105,6 +105,6 @@ bool ApplyLockerChange(ZO_NPC_InteractionWindow& locker, const LockerChange& cha
     stacks->erase(stacks->begin() + change.Position);
   }
   Refresh(locker);
-  locker.Game.PlaySound(kOpenSound);
+  locker.Game.Interface.PlaySound(kOpenSound);
   return true;
 }

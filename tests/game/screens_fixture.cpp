@@ -98,6 +98,16 @@ void ScreensTest::Click(int x, int y) {
   Pass();
 }
 
+void ScreensTest::RightClick(int x, int y) {
+  window->Inject([x, y](platform::WindowEventSink& sink) {
+    sink.OnMouseMove(x, y);
+    sink.OnMouseDown(platform::MouseButton::kOther, x, y);
+    sink.OnMouseUp(platform::MouseButton::kOther, x, y);
+  });
+  Pass();
+  Pass();
+}
+
 void ScreensTest::ClickCentre(const ZO_Control* control) {
   ASSERT_NE(control, nullptr);
   Click(static_cast<int>(control->X()) + control->Width() / 2,

@@ -46,6 +46,7 @@ class ScreensTest : public ::testing::Test {
   // Passes until `done` holds; false after `limit` passes.
   bool PassUntil(const std::function<bool()>& done, int limit = 300);
   void Click(int x, int y);
+  void RightClick(int x, int y);
   void ClickCentre(const ZO_Control* control);
   // Presses at one point, moves to another (passes there, so the world sees the mouse over it)
   // and lets go; in the given window, or the client's.
