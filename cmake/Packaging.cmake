@@ -15,7 +15,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/maps
         DESTINATION ${MORVANE_DATA_DESTINATION}/content FILES_MATCHING PATTERN "*.tmj")
 install(FILES ${PROJECT_SOURCE_DIR}/content/news.txt ${PROJECT_SOURCE_DIR}/content/monsters.tsv
               ${PROJECT_SOURCE_DIR}/content/starting_items.tsv
-              ${PROJECT_SOURCE_DIR}/content/equipment.tsv
+              ${PROJECT_SOURCE_DIR}/content/equipment.tsv ${PROJECT_SOURCE_DIR}/content/shops.tsv
+              ${PROJECT_SOURCE_DIR}/content/recipes.tsv
+              ${PROJECT_SOURCE_DIR}/content/skill_masters.tsv
+              ${PROJECT_SOURCE_DIR}/content/chests.tsv
         DESTINATION ${MORVANE_DATA_DESTINATION}/content)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/morvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "library/log.h"
+#include "server/content/chest_table.h"
 #include "server/content/equipment_table.h"
 #include "server/content/map_content.h"
 #include "server/content/monster_table.h"
 #include "server/content/news.h"
+#include "server/content/shop_table.h"
+#include "server/content/skill_master_table.h"
 #include "server/content/starting_items.h"
 #include "server/login/login_flow.h"
 #include "server/net/dev_server.h"
@@ -47,9 +50,10 @@ void Usage() {
            "                      [--hash-cost interactive|minimum] [--quiet]\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
-           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv, equipment.tsv)\n"
-           "defaults to share/morvane/content beside the program's bin/ when installed, else\n"
-           "the source tree's.\n"
+           "The content (maps/, news.txt, starting_items.tsv, monsters.tsv, equipment.tsv,\n"
+           "shops.tsv, recipes.tsv, skill_masters.tsv, chests.tsv) defaults to\n"
+           "share/morvane/content beside the program's bin/ when installed, else the source\n"
+           "tree's.\n"
            "--connections-per-address 0 lifts the limit (load tests from one machine).\n"
            "--stats logs tick times and CPU every SECONDS; SIGUSR1 logs them at once.\n"
            "--hash-cost minimum makes password hashes cheap to guess: throwaway databases only.");
@@ -130,6 +134,15 @@ bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldO
   auto equipment = LoadEquipment(folder + "/equipment.tsv");
   if (auto* error = std::get_if<ContentError>(&equipment)) return broken(*error);
   world.Equipment = std::move(std::get<std::vector<EquipmentStats>>(equipment));
+  auto shops = LoadShops(folder + "/shops.tsv", folder + "/recipes.tsv", maps);
+  if (auto* error = std::get_if<ContentError>(&shops)) return broken(*error);
+  world.Shops = std::move(std::get<std::vector<ShopStock>>(shops));
+  auto masters = LoadSkillMasters(folder + "/skill_masters.tsv", maps);
+  if (auto* error = std::get_if<ContentError>(&masters)) return broken(*error);
+  world.SkillMasters = std::move(std::get<std::vector<SkillMasterOffer>>(masters));
+  auto chests = LoadChestContents(folder + "/chests.tsv", maps);
+  if (auto* error = std::get_if<ContentError>(&chests)) return broken(*error);
+  world.ChestContents = std::move(std::get<std::vector<ChestStack>>(chests));
   return true;
 }
 

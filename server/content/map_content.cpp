@@ -88,6 +88,16 @@ void CheckLinks(const std::string& folder, std::vector<MapFile>& files) {
   }
   if (start == nullptr)
     throw ContentFailure{{folder, "objects", "no map has a start point for new characters"}};
+  // Chests are shared by number: two with one number would show each other's stacks.
+  std::map<uint16_t, std::string> chests;
+  for (const MapFile& f : files) {
+    for (const auto& [number, field] : f.ChestFields) {
+      const auto [it, added] = chests.emplace(number, f.Map.Name + ".tmj");
+      if (!added)
+        throw ContentFailure{{f.Map.Name + ".tmj", field,
+                              "chest " + std::to_string(number) + " is already on " + it->second}};
+    }
+  }
 }
 
 void Pack(MapFile& f) {

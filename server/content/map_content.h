@@ -45,9 +45,10 @@ struct MapResident {
   uint16_t X = 0, Y = 0;
   uint8_t Npc = 0;
   uint8_t Direction = 0;
-  std::string Name;  // empty: the table's name
-  std::string Role;  // "shop", "locker", "skills", ... or empty
-  std::string Says;  // what it answers when spoken to (game code page); may be empty
+  std::string Name;    // empty: the table's name
+  std::string Role;    // "shop", "locker", "skills", ... or empty
+  std::string Says;    // what it answers when spoken to (game code page); may be empty
+  uint16_t Chest = 0;  // role "chest": the container number, unique in the world; else 0
 };
 
 struct ServerMap {
@@ -74,7 +75,8 @@ struct ServerMap {
 };
 
 // Resident roles the world knows; a resident without one just talks.
-inline constexpr const char* kResidentRoles[] = {"shop", "locker", "skills", "barber", "guard"};
+inline constexpr const char* kResidentRoles[] = {"shop",   "locker", "skills",
+                                                 "barber", "guard",  "chest"};
 
 // Loads and checks every map of the folder (content/maps), sorted by Id; the first broken map
 // gives its error.

@@ -565,6 +565,14 @@ void MapReader::ReadResident(const json& object, Properties& props, const std::s
   }
   if (const json* says = props.Take("says"))
     resident.Says = Text(*says, props.FieldOf("says"), kMaxSaysLength, true, "what it says");
+  if (const json* chest = props.Take("chest")) {
+    if (resident.Role != "chest") Fail(props.FieldOf("chest"), "only a chest has a number");
+    resident.Chest =
+        static_cast<uint16_t>(Int(*chest, props.FieldOf("chest"), 1, 65535, "the chest number"));
+    out_.ChestFields.emplace_back(resident.Chest, props.FieldOf("chest"));
+  } else if (resident.Role == "chest") {
+    Fail(path + ".properties", "a chest without a property \"chest\" (its number)");
+  }
   if (!resident_tiles_.emplace(uint32_t{y} * width_ + x, path).second)
     Fail(path, "a second resident on tile " + Pos(x, y));
   out_.Map.Residents.push_back(std::move(resident));

@@ -194,6 +194,19 @@ bool TAccountStore::Prepare(std::string* error) {
        "INSERT INTO character_equipment (character_id, slot, item_type) VALUES (?1, ?2, ?3)"},
       {&InsertHotkey,
        "INSERT INTO character_hotkeys (character_id, slot, item_type) VALUES (?1, ?2, ?3)"},
+      {&SelectLocker,
+       "SELECT item_type, amount FROM character_locker WHERE character_id = ?1 ORDER BY position"},
+      {&ClearLocker, "DELETE FROM character_locker WHERE character_id = ?1"},
+      {&InsertLocker,
+       "INSERT INTO character_locker (character_id, position, item_type, amount) "
+       "VALUES (?1, ?2, ?3, ?4)"},
+      {&SelectChests,
+       "SELECT chests.id, chest_items.item_type, chest_items.amount FROM chests LEFT JOIN "
+       "chest_items ON chest_items.chest_id = chests.id ORDER BY chests.id, chest_items.position"},
+      {&InsertChest, "INSERT OR IGNORE INTO chests (id) VALUES (?1)"},
+      {&ClearChest, "DELETE FROM chest_items WHERE chest_id = ?1"},
+      {&InsertChestItem,
+       "INSERT INTO chest_items (chest_id, position, item_type, amount) VALUES (?1, ?2, ?3, ?4)"},
   };
   for (const auto& s : statements) {
     if (sqlite3_prepare_v3(Db, s.Sql, -1, SQLITE_PREPARE_PERSISTENT, s.Statement, nullptr) !=
@@ -211,7 +224,8 @@ TAccountStore::~TAccountStore() {
         CountCharacters, InsertCharacter, UpdateCharacter, RemoveCharacter,  SelectSpells,
         SelectItems,     SelectEquipment, SelectHotkeys,   ClearSpells,      ClearItems,
         ClearEquipment,  ClearHotkeys,    InsertSpell,     InsertItem,       InsertEquipment,
-        InsertHotkey}) {
+        InsertHotkey,    SelectLocker,    ClearLocker,     InsertLocker,     SelectChests,
+        InsertChest,     ClearChest,      InsertChestItem}) {
     sqlite3_finalize(s);
   }
   sqlite3_close(Db);
@@ -346,6 +360,12 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
          item.Place = ColumnAs<uint8_t>(s, 2, 0, 56, 0);
          if (item.Amount > 0) c.Items.push_back(item);
        });
+  ok = ok && each(SelectLocker, [&](sqlite3_stmt* s) {
+         StoredItem item;
+         item.Type = ColumnAs<uint16_t>(s, 0, 0, 1023, 0);
+         item.Amount = ColumnAs<uint32_t>(s, 1, 0, (1 << 24) - 1, 0);
+         if (item.Amount > 0) c.Locker.push_back(item);
+       });
   return ok;
 }
 
@@ -433,7 +453,7 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
     return false;
   };
   bool ok = run(ClearSpells, {}) && run(ClearItems, {}) && run(ClearEquipment, {}) &&
-            run(ClearHotkeys, {});
+            run(ClearHotkeys, {}) && run(ClearLocker, {});
   for (size_t i = 0; ok && i < kSpellSlots; ++i) {
     if (c.Spells[i] != kNoSpell) ok = run(InsertSpell, {int64_t(i), c.Spells[i]});
   }
@@ -447,5 +467,69 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
     if (!ok) break;
     ok = run(InsertItem, {item.Type, item.Amount, item.Place});
   }
+  for (size_t i = 0; ok && i < c.Locker.size(); ++i) {
+    ok = run(InsertLocker, {int64_t(i), c.Locker[i].Type, c.Locker[i].Amount});
+  }
   return ok;
+}
+
+bool TAccountStore::WriteChest(uint16_t chest, const std::vector<StoredItem>& stacks) {
+  auto run = [&](sqlite3_stmt* s, std::initializer_list<int64_t> values) {
+    StatementUse use(s);
+    sqlite3_bind_int64(s, 1, chest);
+    int index = 2;
+    for (int64_t value : values) sqlite3_bind_int64(s, index++, value);
+    if (sqlite3_step(s) == SQLITE_DONE) return true;
+    LogError("saving a chest");
+    return false;
+  };
+  bool ok = run(InsertChest, {}) && run(ClearChest, {});
+  for (size_t i = 0; ok && i < stacks.size(); ++i) {
+    ok = run(InsertChestItem, {int64_t(i), stacks[i].Type, stacks[i].Amount});
+  }
+  return ok;
+}
+
+std::map<uint16_t, std::vector<StoredItem>> TAccountStore::LoadChests() {
+  std::lock_guard lock(Lock);
+  std::map<uint16_t, std::vector<StoredItem>> chests;
+  StatementUse use(SelectChests);
+  int rc;
+  while ((rc = sqlite3_step(SelectChests)) == SQLITE_ROW) {
+    const int64_t id = ColumnIn(SelectChests, 0, 1, 65535, 0);
+    if (id == 0) continue;
+    std::vector<StoredItem>& stacks = chests[static_cast<uint16_t>(id)];
+    // An empty chest has one row without items.
+    if (sqlite3_column_type(SelectChests, 1) == SQLITE_NULL) continue;
+    StoredItem item;
+    item.Type = ColumnAs<uint16_t>(SelectChests, 1, 0, 1023, 0);
+    item.Amount = ColumnAs<uint32_t>(SelectChests, 2, 0, (1 << 24) - 1, 0);
+    if (item.Amount > 0) stacks.push_back(item);
+  }
+  if (rc != SQLITE_DONE) LogError("loading the chests");
+  return chests;
+}
+
+bool TAccountStore::SeedChest(uint16_t chest, const std::vector<StoredItem>& stacks) {
+  std::lock_guard lock(Lock);
+  if (!Begin()) return false;
+  bool fresh = false;
+  {
+    StatementUse use(InsertChest);
+    sqlite3_bind_int64(InsertChest, 1, chest);
+    if (sqlite3_step(InsertChest) != SQLITE_DONE) {
+      LogError("filling a chest");
+      return End(false);
+    }
+    fresh = sqlite3_changes(Db) == 1;
+  }
+  if (!fresh) return End(false);
+  return End(WriteChest(chest, stacks));
+}
+
+bool TAccountStore::SaveCharacterAndChest(const CharacterRecord& character, uint16_t chest,
+                                          const std::vector<StoredItem>& stacks) {
+  std::lock_guard lock(Lock);
+  if (!Begin()) return false;
+  return End(WriteState(character) && WriteChildren(character) && WriteChest(chest, stacks));
 }

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,16 @@ class TAccountStore {
   // Replaces the character's state in one transaction: all of it or, on failure, none.
   bool SaveCharacter(const CharacterRecord& character);
 
+  // Every chest ever filled, with its stacks in order; values outside their ranges are left
+  // out.
+  std::map<uint16_t, std::vector<StoredItem>> LoadChests();
+  // Fills a chest that was never filled. False when it was (nothing changes) or on failure.
+  bool SeedChest(uint16_t chest, const std::vector<StoredItem>& stacks);
+  // The character's state and the chest's stacks in one transaction, so a stack moved between
+  // them is never in both or in neither.
+  bool SaveCharacterAndChest(const CharacterRecord& character, uint16_t chest,
+                             const std::vector<StoredItem>& stacks);
+
  private:
   explicit TAccountStore(sqlite3* db) : Db(db) {}
   bool Prepare(std::string* error);
@@ -76,6 +87,7 @@ class TAccountStore {
   bool WriteState(const CharacterRecord& character);
   bool WriteChildren(const CharacterRecord& character);
   bool ReadChildren(CharacterRecord& character, bool equipment_only);
+  bool WriteChest(uint16_t chest, const std::vector<StoredItem>& stacks);
   bool Begin();
   bool End(bool commit);
   void LogError(const char* what);
@@ -103,4 +115,11 @@ class TAccountStore {
   sqlite3_stmt* InsertItem = nullptr;
   sqlite3_stmt* InsertEquipment = nullptr;
   sqlite3_stmt* InsertHotkey = nullptr;
+  sqlite3_stmt* SelectLocker = nullptr;
+  sqlite3_stmt* ClearLocker = nullptr;
+  sqlite3_stmt* InsertLocker = nullptr;
+  sqlite3_stmt* SelectChests = nullptr;
+  sqlite3_stmt* InsertChest = nullptr;
+  sqlite3_stmt* ClearChest = nullptr;
+  sqlite3_stmt* InsertChestItem = nullptr;
 };

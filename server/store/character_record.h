@@ -32,6 +32,14 @@ struct InventoryEntry {
   bool operator==(const InventoryEntry&) const = default;
 };
 
+// A stack kept outside the inventory: in a locker or a chest.
+struct StoredItem {
+  uint16_t Type = 0;
+  uint32_t Amount = 0;
+
+  bool operator==(const StoredItem&) const = default;
+};
+
 struct CharacterRecord {
   int64_t Id = 0;
   std::string Name;
@@ -51,6 +59,8 @@ struct CharacterRecord {
   std::vector<InventoryEntry> Items;  // at most one entry per item type
   std::array<uint16_t, kEquipmentSlots> Equipment;
   std::array<int16_t, kHotkeySlots> Hotkeys;
+  // The locker's stacks in the order the client lists them, at most one per item type.
+  std::vector<StoredItem> Locker;
 
   CharacterRecord() {
     Spells.fill(kNoSpell);

@@ -91,8 +91,31 @@ ALTER TABLE characters DROP COLUMN worn_4;
 ALTER TABLE characters DROP COLUMN worn_5;
 )sql";
 
+// Version 3: each character's locker, and the chests the players share. A chest has a row in
+// `chests` from the moment it is first filled from the content, so one emptied by the players
+// is not filled again.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE character_locker (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  item_type INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  PRIMARY KEY (character_id, position)
+) WITHOUT ROWID;
+CREATE TABLE chests (
+  id INTEGER PRIMARY KEY
+);
+CREATE TABLE chest_items (
+  chest_id INTEGER NOT NULL REFERENCES chests(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  item_type INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  PRIMARY KEY (chest_id, position)
+) WITHOUT ROWID;
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
-constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2};
+constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

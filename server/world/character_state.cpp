@@ -16,6 +16,8 @@ namespace {
 constexpr size_t kMaxWelcomeItems = 255;
 constexpr size_t kMaxNewsLines = 255;
 constexpr size_t kMaxNewsLength = 127;
+// The locker's count is 8 bits on the wire.
+constexpr size_t kMaxLockerEntries = 255;
 
 }  // namespace
 
@@ -66,6 +68,17 @@ bool SanitiseCharacter(CharacterRecord& c) {
     kept = std::move(trial);
   }
   c.Items = std::move(kept);
+  std::vector<StoredItem> locker;
+  std::set<uint16_t> stored;
+  for (const StoredItem& item : c.Locker) {
+    if (!FindItem(item.Type) || item.Amount == 0 || item.Amount > kMaxStackAmount ||
+        locker.size() == kMaxLockerEntries || !stored.insert(item.Type).second) {
+      clean = false;
+      continue;
+    }
+    locker.push_back(item);
+  }
+  c.Locker = std::move(locker);
   if (c.HpMax == 0) fix(c.HpMax, uint16_t{1});
   if (c.Hp > c.HpMax) fix(c.Hp, c.HpMax);
   if (c.Tp > c.TpMax) fix(c.Tp, c.TpMax);
@@ -76,6 +89,11 @@ bool SanitiseCharacter(CharacterRecord& c) {
 
 uint32_t MaxWeightOf(const CharacterRecord& c) {
   return 100 + 5 * EffectiveStats(c)[kStrength] + 2 * c.Level;
+}
+
+bool CanCarry(const CharacterRecord& c, std::span<const InventoryEntry> items) {
+  const uint64_t weight = CarriedWeight(items);
+  return weight <= MaxWeightOf(c) || weight <= CarriedWeight(c.Items);
 }
 
 WelcomeMessage BuildWelcome(const CharacterRecord& c, const std::vector<WelcomeNewsLine>& news,

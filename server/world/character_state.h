@@ -4,6 +4,7 @@
 // are put right before they reach a client, and the welcome message is built from the rest.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,10 @@ inline constexpr int32_t kTunicList = 3;
 int32_t SlotEquipmentList(size_t slot, uint8_t gender);
 // The most a character may carry, in whole units: strength, worn bonuses included, and level.
 uint32_t MaxWeightOf(const CharacterRecord& character);
+// Whether the character may carry these items instead of what it holds: within MaxWeightOf, or
+// no heavier than now (weightless gold never tips the scales, and a lighter load is always
+// fine).
+bool CanCarry(const CharacterRecord& character, std::span<const InventoryEntry> items);
 // The welcome message of a sanitised character; its weight is the inventory's.
 WelcomeMessage BuildWelcome(const CharacterRecord& character,
                             const std::vector<WelcomeNewsLine>& news, uint8_t npc_id_bits);

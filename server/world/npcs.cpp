@@ -63,7 +63,13 @@ void TWorld::SpawnNpcs() {
       npc.X = npc.HomeX = r.X;
       npc.Y = npc.HomeY = r.Y;
       npc.Direction = r.Direction & 3;
-      npc.Radius = kResidentRadius;
+      npc.Role = r.Role;
+      npc.Says = r.Says;
+      npc.Chest = r.Role == "chest" ? r.Chest : 0;
+      // Those who serve the players keep their place, so a player in reach stays in reach.
+      const bool serves =
+          r.Role == "shop" || r.Role == "locker" || r.Role == "skills" || r.Role == "chest";
+      npc.Radius = serves ? 0 : kResidentRadius;
       npc.NextMoveAt = Server.NowMs() + Options.WanderMs + Roll(2 * Options.WanderMs + 1);
       AddNpc(map, std::move(npc));
     }

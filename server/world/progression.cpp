@@ -46,6 +46,17 @@ bool RaiseStat(CharacterRecord& c, uint8_t stat) {
   return true;
 }
 
+void ResetStats(CharacterRecord& c) {
+  const uint32_t hp_bonus = uint32_t{kHpPerConstitution} * c.BaseStats[kConstitution];
+  const uint32_t tp_bonus = uint32_t{kTpPerWisdom} * c.BaseStats[kWisdom];
+  c.HpMax = static_cast<uint16_t>(c.HpMax > hp_bonus ? c.HpMax - hp_bonus : 1);
+  c.TpMax = static_cast<uint16_t>(c.TpMax > tp_bonus ? c.TpMax - tp_bonus : 0);
+  c.Hp = std::min(c.Hp, c.HpMax);
+  c.Tp = std::min(c.Tp, c.TpMax);
+  c.BaseStats.fill(0);
+  c.StatPoints = static_cast<uint16_t>(std::min<uint32_t>(65535u, c.Level * kStatPointsPerLevel));
+}
+
 int32_t HealthSixteenths(int32_t hp, int32_t hp_max) {
   if (hp_max <= 0 || hp <= 0) return 0;
   return static_cast<int32_t>(std::min<int64_t>(15, int64_t{hp} * 16 / hp_max));

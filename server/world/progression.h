@@ -29,6 +29,9 @@ void RaiseLevel(CharacterRecord& character);
 // Spends a stat point on the stat (0..5, below kMaxStat); constitution and wisdom raise the
 // HP and TP maxima and the current values with them. False, nothing changed, otherwise.
 bool RaiseStat(CharacterRecord& character, uint8_t stat);
+// Takes back every stat point: the six base stats 0, three points per level, and the HP and
+// TP maxima (and the values with them) without what constitution and wisdom added.
+void ResetStats(CharacterRecord& character);
 // What a character of that level is called: the first line of its character information.
 std::string LevelTitle(uint32_t level);
 // Sixteenths of full health, 0..15 as the HP bar's field holds it.

@@ -163,7 +163,10 @@ void TWorld::Moved(ObjectKey key, uint16_t map, uint16_t x, uint16_t y, uint8_t 
   }
   if (key.Kind == ObjectKind::kPc) {
     auto it = Players.find(key.Id);
-    if (it != Players.end()) RefreshSight(it->second);
+    if (it != Players.end()) {
+      RefreshSight(it->second);
+      KeepServicesInReach(it->second);
+    }
   }
 }
 

@@ -84,6 +84,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   }
   if (!StartMap) LogWarning("world", "no map has a walkable tile; nobody can enter the game");
   SpawnNpcs();
+  LoadChests();
 
   auto bind = [this](void (TWorld::*member)(SessionId, TBitStream&)) {
     return [this, member](TDevServer&, SessionId id, TBitStream& payload) {
@@ -111,6 +112,16 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kEquip, bind(&TWorld::OnEquip));
   Server.SetHandler(client_kind::kUnequip, bind(&TWorld::OnUnequip));
   Server.SetHandler(client_kind::kCharacterInfo, bind(&TWorld::OnCharacterInfo));
+  Server.SetHandler(client_kind::kTalk, bind(&TWorld::OnTalk));
+  Server.SetHandler(client_kind::kShopBuy, bind(&TWorld::OnBuy));
+  Server.SetHandler(client_kind::kShopSell, bind(&TWorld::OnSell));
+  Server.SetHandler(client_kind::kCraft, bind(&TWorld::OnCraft));
+  Server.SetHandler(client_kind::kLearnSkill, bind(&TWorld::OnLearn));
+  Server.SetHandler(client_kind::kForgetSkill, bind(&TWorld::OnForget));
+  Server.SetHandler(client_kind::kResetCharacter, bind(&TWorld::OnReset));
+  Server.SetHandler(client_kind::kLockerTransfer, bind(&TWorld::OnLockerTransfer));
+  Server.SetHandler(client_kind::kChestClosed, bind(&TWorld::OnChestClosed));
+  Server.SetHandler(client_kind::kChestTransfer, bind(&TWorld::OnChestTransfer));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -122,13 +133,17 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
 
 TWorld::~TWorld() {
   for (uint8_t kind :
-       {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck, client_kind::kReady,
-        client_kind::kWalk,           client_kind::kOpenDoor,      client_kind::kAttack,
-        client_kind::kSitOrStand,     client_kind::kChat,          client_kind::kCast,
-        client_kind::kEmote,          client_kind::kRaiseStat,     client_kind::kMoveSpell,
-        client_kind::kSetHotkey,      client_kind::kPickUp,        client_kind::kDrop,
-        client_kind::kMoveItem,       client_kind::kJunk,          client_kind::kUseItem,
-        client_kind::kEquip,          client_kind::kUnequip,       client_kind::kCharacterInfo}) {
+       {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck,  client_kind::kReady,
+        client_kind::kWalk,           client_kind::kOpenDoor,       client_kind::kAttack,
+        client_kind::kSitOrStand,     client_kind::kChat,           client_kind::kCast,
+        client_kind::kEmote,          client_kind::kRaiseStat,      client_kind::kMoveSpell,
+        client_kind::kSetHotkey,      client_kind::kPickUp,         client_kind::kDrop,
+        client_kind::kMoveItem,       client_kind::kJunk,           client_kind::kUseItem,
+        client_kind::kEquip,          client_kind::kUnequip,        client_kind::kCharacterInfo,
+        client_kind::kTalk,           client_kind::kShopBuy,        client_kind::kShopSell,
+        client_kind::kCraft,          client_kind::kLearnSkill,     client_kind::kForgetSkill,
+        client_kind::kResetCharacter, client_kind::kLockerTransfer, client_kind::kChestClosed,
+        client_kind::kChestTransfer}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -301,6 +316,8 @@ void TWorld::CheckMap(Player& player, bool announce_area) {
   // The client keeps its awareness list across a map change: it is emptied here, while the
   // client still reads with the widths of the map it leaves.
   Vanish(player, true);
+  // A chest or locker of the map it leaves closes.
+  KeepServicesInReach(player);
   const ServerMap& map = Maps.at(player.Character.Map).Content();
   player.Phase = PlayerPhase::kCheckingMap;
   player.AnnounceArea = announce_area;
@@ -341,6 +358,7 @@ void TWorld::Place(Player& player) {
     SendPayload(player.Session, server_kind::kNpcIdWidth, NpcIdWidthPayload(Options.NpcIdBits));
   }
   if (!player.Present) Appear(player);
+  KeepServicesInReach(player);
 }
 
 void TWorld::Correct(Player& player, const char* why) {

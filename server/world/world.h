@@ -21,7 +21,10 @@
 
 #include "data/item_weight.h"
 #include "protocol/welcome.h"
+#include "server/content/chest_table.h"
 #include "server/content/map_content.h"
+#include "server/content/shop_table.h"
+#include "server/content/skill_master_table.h"
 #include "server/net/dev_server.h"
 #include "server/net/worker_pool.h"
 #include "server/store/account_store.h"
@@ -91,6 +94,15 @@ struct WorldOptions {
   uint32_t TpRegenerationMs = 4000;
   // The shortest pause between two notices (features not there yet, refused casts).
   uint32_t NoticeMs = 1500;
+  // What the shop keepers trade and the skill masters teach, by the resident's name, and what
+  // the chests hold when the world first opens them.
+  std::vector<ShopStock> Shops;
+  std::vector<SkillMasterOffer> SkillMasters;
+  std::vector<ChestStack> ChestContents;
+  // Residents hear a player this many tiles away in each axis; their services reach as far.
+  uint16_t TalkRange = 3;
+  // Stacks a locker keeps (8 bits on the wire).
+  uint8_t LockerCapacity = 25;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -144,6 +156,10 @@ struct Player {
   uint64_t NextUseAt = 0;
   uint64_t NextTpRegenerationAt = 0;
   LastingSpells Lasting;
+  // The locker resident whose locker the client shows, or 0; the chest it shows, or 0. Both
+  // close when the player leaves their reach.
+  uint32_t LockerNpc = 0;
+  uint16_t OpenChest = 0;
 };
 
 class TWorld {
@@ -321,6 +337,39 @@ class TWorld {
   void DescribeTile(Player& player, const std::vector<std::string>& words);
   void SendText(Player& player, const std::string& text);
 
+  // Residents' services (npc_services.cpp): talking, shops and crafting.
+  void OnTalk(SessionId id, TBitStream& payload);
+  // The resident of that id with that role, alive on the player's map within talk range; or
+  // null.
+  const WorldNpc* ServiceNpc(const Player& player, uint32_t npc_id, std::string_view role) const;
+  // Any resident of that role within talk range of the player, or null.
+  const WorldNpc* NearbyService(const Player& player, std::string_view role) const;
+  const ShopStock* StockOf(const WorldNpc& npc) const;
+  void OnBuy(SessionId id, TBitStream& payload);
+  void OnSell(SessionId id, TBitStream& payload);
+  void OnCraft(SessionId id, TBitStream& payload);
+
+  // The skill master (skill_master.cpp): spells learnt into the spell bar and forgotten, and
+  // the character reset.
+  void OfferSkills(Player& player, const WorldNpc& master);
+  void OnLearn(SessionId id, TBitStream& payload);
+  void OnForget(SessionId id, TBitStream& payload);
+  void OnReset(SessionId id, TBitStream& payload);
+
+  // The locker and the chests (containers.cpp): stacks stored and taken back, each change
+  // saved with the inventory in one transaction.
+  void LoadChests();
+  void OpenLocker(Player& player, const WorldNpc& keeper);
+  void OpenChest(Player& player, const WorldNpc& chest);
+  void OnLockerTransfer(SessionId id, TBitStream& payload);
+  void OnChestClosed(SessionId id, TBitStream& payload);
+  void OnChestTransfer(SessionId id, TBitStream& payload);
+  // Closes the locker and the chest of a player who is no longer within their reach.
+  void KeepServicesInReach(Player& player);
+  // The chest's new contents to everyone who has it open.
+  void ShowChest(uint16_t chest);
+  void SaveWithChest(Player& player, uint16_t chest);
+
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);
   void Refuse(Player& player, const char* why);
@@ -342,6 +391,8 @@ class TWorld {
   std::map<uint8_t, MonsterStats> Monsters;
   std::map<uint32_t, WorldNpc> Npcs;
   std::map<uint32_t, GroundItem> Items;
+  // Every chest of the maps by its number, with its stacks in order.
+  std::map<uint16_t, std::vector<StoredItem>> Chests;
   uint32_t NextItemId = 1;
   TGear Gear;
   std::mt19937 Random;

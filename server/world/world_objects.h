@@ -32,6 +32,11 @@ struct WorldNpc {
   uint64_t NextAttackAt = 0;
   uint64_t StateUntil = 0;  // dying: removal; away: respawn
   SessionId Target = 0;     // the player it chases, or 0
+  // A resident's role ("shop", "locker", "skills", "chest", ... or empty), what it says when
+  // spoken to, and a chest's number.
+  std::string Role;
+  std::string Says;
+  uint16_t Chest = 0;
 };
 
 struct GroundItem {

@@ -11,7 +11,9 @@
 
 #include "protocol/action_requests.h"
 #include "protocol/chat_messages.h"
+#include "protocol/container_messages.h"
 #include "protocol/item_messages.h"
+#include "protocol/npc_interaction.h"
 #include "protocol/object_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
@@ -231,9 +233,85 @@ struct Eyes {
                                std::to_string(placement->X) + "," + std::to_string(placement->Y)
                          : k + "unreadable";
       }
+      case server_kind::kNpcInteraction: {
+        const auto i = ReadNpcInteraction(p);
+        if (!i) return k + "unreadable";
+        if (i->Shop) return k + "shop " + i->Shop->Name + " of npc " + std::to_string(i->NpcRef);
+        if (i->Skills) {
+          return k + "skills " + i->Skills->Name + " of npc " + std::to_string(i->NpcRef);
+        }
+        return k + "service " + std::to_string(i->Service);
+      }
+      case server_kind::kShopBuyResult:
+      case server_kind::kShopSellResult: {
+        const bool buy = type == server_kind::kShopBuyResult;
+        const auto r = buy ? ReadBuyResult(p) : ReadSellResult(p);
+        if (!r) return k + "unreadable";
+        return k + (buy ? "bought " : "sold ") + std::to_string(r->Type) + " x" +
+               std::to_string(r->Amount) + " for " + std::to_string(r->Gold) + " code " +
+               std::to_string(r->Code);
+      }
+      case server_kind::kCraftResult: {
+        const auto r = ReadCraftResult(p);
+        return r ? k + "crafted " + std::to_string(r->Type) + " code " + std::to_string(r->Code)
+                 : k + "unreadable";
+      }
+      case server_kind::kLockerOpened: {
+        const auto l = ReadLockerContents(p);
+        return l ? k + "locker of " + std::to_string(l->Capacity) + Stacks(l->Stacks)
+                 : k + "unreadable";
+      }
+      case server_kind::kChestOpened:
+      case server_kind::kChestChanged: {
+        const auto c = ReadChestContents(p);
+        return c ? k + "chest " + std::to_string(c->Container) + Stacks(c->Stacks)
+                 : k + "unreadable";
+      }
+      case server_kind::kLockerChanged: {
+        const auto code = ReadContainerCode(p);
+        if (!code) return k + "unreadable";
+        if (*code != 0) return k + "refused " + std::to_string(*code);
+        const auto change = ReadLockerChange(p);
+        if (!change) return k + "unreadable";
+        return change->Add ? k + "add " + std::to_string(change->Stack.Type) + " x" +
+                                 std::to_string(change->Stack.Amount)
+                           : k + "remove " + std::to_string(change->Position);
+      }
+      case server_kind::kChestClosed: {
+        const auto chest = ReadContainerId(p);
+        return chest ? k + "close " + std::to_string(*chest) : k + "unreadable";
+      }
+      case server_kind::kChestRefused: {
+        const auto code = ReadContainerCode(p);
+        return code ? k + "refused " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kLearnSkillResult: {
+        const auto r = ReadSkillLearnt(p);
+        return r ? k + "learnt " + std::to_string(r->SpellId) + " in " + std::to_string(r->Slot) +
+                       " for " + std::to_string(r->Gold) + " code " + std::to_string(r->Code)
+                 : k + "unreadable";
+      }
+      case server_kind::kForgetSkillResult: {
+        const auto r = ReadSkillForgotten(p);
+        return r ? k + "forgot " + std::to_string(r->SpellId) + " code " + std::to_string(r->Code)
+                 : k + "unreadable";
+      }
+      case server_kind::kResetCharacterResult: {
+        const auto code = ReadResetResult(p);
+        return code ? k + "reset code " + std::to_string(*code) : k + "unreadable";
+      }
       default:
         return std::to_string(type);
     }
+  }
+  // ": 487 x2, 20 x1", or "" for none.
+  static std::string Stacks(const std::vector<StoredStack>& stacks) {
+    std::string text;
+    for (const StoredStack& s : stacks) {
+      text +=
+          (text.empty() ? ": " : ", ") + std::to_string(s.Type) + " x" + std::to_string(s.Amount);
+    }
+    return text;
   }
 };
 

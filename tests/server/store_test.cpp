@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/store/account_store.h"
+#include "server/store/schema.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(StoreTest, UpgradesAVersionOneDatabaseWithoutLosingIt) {
   Sql(kVersionOneDatabase);
   auto store = Open();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(Sql("PRAGMA user_version"), "2");
+  EXPECT_EQ(Sql("PRAGMA user_version"), std::to_string(kSchemaVersion));
   EXPECT_EQ(Sql("PRAGMA journal_mode"), "wal");
 
   std::optional<AccountRecord> alice = store->FindAccount("alice");
@@ -226,6 +227,49 @@ TEST_F(StoreTest, ASaveThatFailsLeavesTheLastOneWhole) {
   EXPECT_FALSE(store->SaveCharacter(late));
   EXPECT_FALSE(store->LoadCharacter(id));
   EXPECT_EQ(Sql("SELECT count(*) FROM character_items"), "0");
+}
+
+TEST_F(StoreTest, KeepsLockersAndChestsAcrossARestart) {
+  auto store = Open();
+  int64_t account = 0, id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, id));
+  CharacterRecord mary = Traveller();
+  mary.Id = id;
+  mary.Locker = {{44, 7}, {20, 1}, {114, 3}};
+  mary.Items = {{0, 10, 1}};
+  ASSERT_TRUE(store->SaveCharacter(mary));
+  // A chest filled once is never filled again, even when emptied.
+  EXPECT_TRUE(store->SeedChest(1, {{20, 3}}));
+  EXPECT_TRUE(store->SeedChest(2, {{487, 5}, {0, 150}}));
+  EXPECT_FALSE(store->SeedChest(2, {{21, 1}}));
+  ASSERT_TRUE(store->SaveCharacterAndChest(mary, 1, {}));
+  store.reset();
+  store = Open();
+  std::optional<CharacterRecord> read = store->LoadCharacter(id);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Locker, mary.Locker);
+  const auto chests = store->LoadChests();
+  ASSERT_EQ(chests.size(), 2u);
+  EXPECT_TRUE(chests.at(1).empty());
+  EXPECT_EQ(chests.at(2), (std::vector<StoredItem>{{487, 5}, {0, 150}}));
+  EXPECT_FALSE(store->SeedChest(1, {{20, 3}}));
+  EXPECT_TRUE(store->LoadChests().at(1).empty());
+}
+
+TEST_F(StoreTest, AChestSaveThatFailsKeepsTheChestAndTheCharacterAsTheyWere) {
+  auto store = Open();
+  int64_t account = 0, id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, id));
+  ASSERT_TRUE(store->SeedChest(3, {{20, 3}}));
+  // The stack went from the chest into the grid, but the character cannot be saved.
+  CharacterRecord broken = Traveller();
+  broken.Id = id;
+  broken.Items = {{20, 3, 1}, {2, 1, 2}, {20, 1, 3}};
+  EXPECT_FALSE(store->SaveCharacterAndChest(broken, 3, {}));
+  EXPECT_EQ(store->LoadChests().at(3), (std::vector<StoredItem>{{20, 3}}));
+  std::optional<CharacterRecord> read = store->LoadCharacter(id);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Items, Traveller().Items);
 }
 
 TEST_F(StoreTest, ValuesEditedOutOfRangeReadAsHarmlessOnes) {

@@ -311,6 +311,28 @@ const BrokenCase kBrokenCases[] = {
      "layers[5].objects[4].properties.npc", "outside 0..216"},
     {"ResidentNameTheWireCannotCarry", [](Fixture& f) { f.AObject(4)["name"] = "R2-D2"; }, "a.tmj",
      "layers[5].objects[4].name", "letters"},
+    {"ChestNumberTwice",
+     [](Fixture& f) {
+       f.A["layers"][5]["objects"].push_back(
+           Object("resident", 1, 2,
+                  {Property("npc", "Mimic"), Property("role", "chest"), Property("chest", 7)}));
+       f.B["layers"][2]["objects"].push_back(
+           Object("resident", 1, 1,
+                  {Property("npc", "Mimic"), Property("role", "chest"), Property("chest", 7)}));
+     },
+     "b.tmj", "layers[2].objects[1].properties.chest", "chest 7 is already on a.tmj"},
+    {"ChestWithoutItsNumber",
+     [](Fixture& f) { Fixture::SetProperty(f.AObject(4), "role", "chest"); }, "a.tmj",
+     "layers[5].objects[4].properties", "a chest without a property \"chest\""},
+    {"NumberOfNoChest",
+     [](Fixture& f) { f.AObject(4)["properties"].push_back(Property("chest", 3)); }, "a.tmj",
+     "layers[5].objects[4].properties.chest", "only a chest"},
+    {"ChestNumberZero",
+     [](Fixture& f) {
+       Fixture::SetProperty(f.AObject(4), "role", "chest");
+       f.AObject(4)["properties"].push_back(Property("chest", 0));
+     },
+     "a.tmj", "layers[5].objects[4].properties.chest", "outside 1..65535"},
     {"AreaNotInTheCodePage", [](Fixture& f) { f.A["properties"][1]["value"] = "\xE6\x9D\xB1"; },
      "a.tmj", "properties.area", "code page"},
 };
