@@ -13,6 +13,7 @@
 #include "game/malformed_log.h"
 #include "game/screens/screens.h"
 #include "game/view/game_screen.h"
+#include "game/windows/feature_windows.h"
 #include "library/archive.h"
 #include "library/bit_stream.h"
 #include "library/date_time.h"
@@ -55,6 +56,11 @@ Client::Client(platform::Platform platform, ClientFolders folders, ServerAddress
 }
 
 Client::~Client() {
+  // Feature windows hold the game context; they go while it still stands.
+  if (View != nullptr && Interface != nullptr) {
+    ZO_ToolkitScope scope(*Interface);
+    View->Windows.CloseAll();
+  }
   Sound.reset();  // joins the threads before the device goes
   Pictures.reset();
   Graphics.reset();

@@ -15,7 +15,9 @@
 #include "game/screens/screens.h"
 #include "game/view/game_screen.h"
 #include "game/view/inventory_item.h"
+#include "game/windows/interaction_window.h"
 #include "game/windows/paperdoll_window.h"
+#include "game/windows/shop_pages.h"
 #include "library/frame_buffer.h"
 #include "platform/headless/headless_platform.h"
 #include "protocol/welcome.h"
@@ -39,6 +41,7 @@ struct BusyTown {
   // Every this many objects, one carries an overlay.
   int32_t OverlayEvery = 2;
   bool WithInventory = false;
+  bool WithShop = false;
 
   bool Start() {
     user = std::filesystem::temp_directory_path() / "morvane_bench_frame";
@@ -72,6 +75,7 @@ struct BusyTown {
                                   "A line of chat to fill the window " + std::to_string(i), 1);
     }
     if (WithInventory) OpenInventory(world);
+    if (WithShop) OpenShopWindow();
     return world.MainChar != nullptr && world.CurrentMap->Width() > 0;
   }
 
@@ -94,6 +98,18 @@ struct BusyTown {
       item->Hovered = true;
       item->MouseX = static_cast<int32_t>(item->X()) + 5;
       item->MouseY = static_cast<int32_t>(item->Y()) + 5;
+    }
+  }
+
+  // A shop keeper's window on its buy page: five rows with pictures and prices.
+  void OpenShopWindow() {
+    ShopInfo shop;
+    shop.Name = "Tamsin's Goods";
+    for (uint16_t type = 20; type < 28; ++type) shop.Selling.push_back({type, 10u * type});
+    OpenShop(*client->Game, 1, shop);
+    if (ZO_NPC_InteractionWindow* window = InteractionWindow(*client->Game)) {
+      window->SetMenu(BuyPage(*window), false);
+      window->ShowPageButtons();
     }
   }
 
@@ -173,10 +189,12 @@ void BM_PlainFrameCopy(benchmark::State& state) {
 BENCHMARK(BM_PlainFrameCopy);
 
 // Composes frames of the town until the benchmark has measured enough.
-void ComposeTown(benchmark::State& state, int32_t overlay_every, bool with_inventory) {
+void ComposeTown(benchmark::State& state, int32_t overlay_every, bool with_inventory,
+                 bool with_shop = false) {
   BusyTown town;
   town.OverlayEvery = overlay_every;
   town.WithInventory = with_inventory;
+  town.WithShop = with_shop;
   if (!town.Start()) {
     state.SkipWithError("the town could not be set up");
     return;
@@ -198,5 +216,11 @@ void BM_InventoryFrame(benchmark::State& state) {
   ComposeTown(state, 2, true);
 }
 BENCHMARK(BM_InventoryFrame);
+
+// The busy street behind the inventory page and a shop keeper's open buy page.
+void BM_ShopFrame(benchmark::State& state) {
+  ComposeTown(state, 2, true, true);
+}
+BENCHMARK(BM_ShopFrame);
 
 }  // namespace

@@ -13,8 +13,11 @@
 #include "library/frame_buffer.h"
 #include "protocol/map_messages.h"
 #include "protocol/server_connection.h"
+#include "server/content/chest_table.h"
 #include "server/content/map_content.h"
 #include "server/content/monster_table.h"
+#include "server/content/shop_table.h"
+#include "server/content/skill_master_table.h"
 #include "server/login/login_flow.h"
 #include "server/login/password_hash.h"
 #include "server/store/account_store.h"
@@ -39,11 +42,7 @@ class WorldServerTest : public ScreensTest {
     LoginFlowOptions options;
     options.HashCost = PasswordHashCost::Minimum();
     flow = std::make_unique<TLoginFlow>(*server, *store, options);
-    auto monsters = LoadMonsters(std::string(MORVANE_CONTENT_DIR) + "/monsters.tsv");
-    ASSERT_TRUE(std::holds_alternative<std::vector<MonsterStats>>(monsters));
-    WorldOptions world_options;
-    world_options.Monsters = std::get<std::vector<MonsterStats>>(monsters);
-    world = std::make_unique<TWorld>(*server, *store, maps, world_options);
+    world = std::make_unique<TWorld>(*server, *store, maps, WorldOptionsForTests());
     flow->EnterGame = [this](SessionId id, int64_t account, const CharacterRecord& c) {
       world->Enter(id, account, c);
     };
@@ -64,6 +63,25 @@ class WorldServerTest : public ScreensTest {
       ASSERT_TRUE(StartClient());
     }
   }
+  // The committed content: monsters, shops, skill masters and what the chests first hold.
+  WorldOptions WorldOptionsForTests() const {
+    const std::string folder = MORVANE_CONTENT_DIR;
+    WorldOptions options;
+    auto monsters = LoadMonsters(folder + "/monsters.tsv");
+    auto shops = LoadShops(folder + "/shops.tsv", folder + "/recipes.tsv", maps);
+    auto masters = LoadSkillMasters(folder + "/skill_masters.tsv", maps);
+    auto chests = LoadChestContents(folder + "/chests.tsv", maps);
+    EXPECT_TRUE(std::holds_alternative<std::vector<MonsterStats>>(monsters));
+    EXPECT_TRUE(std::holds_alternative<std::vector<ShopStock>>(shops));
+    EXPECT_TRUE(std::holds_alternative<std::vector<SkillMasterOffer>>(masters));
+    EXPECT_TRUE(std::holds_alternative<std::vector<ChestStack>>(chests));
+    if (auto* m = std::get_if<std::vector<MonsterStats>>(&monsters)) options.Monsters = *m;
+    if (auto* s = std::get_if<std::vector<ShopStock>>(&shops)) options.Shops = *s;
+    if (auto* m = std::get_if<std::vector<SkillMasterOffer>>(&masters)) options.SkillMasters = *m;
+    if (auto* c = std::get_if<std::vector<ChestStack>>(&chests)) options.ChestContents = *c;
+    return options;
+  }
+
   void TearDown() override {
     // The client's clock goes with it; the server keeps the last time it told.
     if (clock_bound) {
