@@ -192,6 +192,8 @@ bool Client::Startup() {
       // The map cache: a missing or damaged file is an empty cache, replaced at the next save.
       State->MapCachePath = InFolder(Folders.UserFolder, std::string("\\") + kMapCacheFileName);
       State->MapCache.LoadFile(State->MapCachePath);
+      State->NameCachePath = InFolder(Folders.UserFolder, std::string("\\") + kNameCacheFileName);
+      State->NameCache.LoadFile(State->NameCachePath);
       Input.ClearKeyState();
     } catch (...) {
       ShowFatalError(kFatalInterface);

@@ -18,6 +18,8 @@ inline constexpr uint32_t kRecvSeedB = 0x9B05688Cu;
 
 // The map cache file is scrambled with an RN_Gen seeded with its byte length times this.
 inline constexpr uint32_t kMapCacheSeedMultiplier = 0x2C1B3C6Du;
+// The friend and ignore list cache is scrambled the same way with this multiplier.
+inline constexpr uint32_t kNameCacheSeedMultiplier = 0x45D9F3B5u;
 
 // The game server's TCP port unless configured otherwise.
 inline constexpr uint16_t kDefaultGamePort = 7531;

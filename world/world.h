@@ -13,6 +13,7 @@
 #include "world/inventory.h"
 #include "world/map.h"
 #include "world/map_cache.h"
+#include "world/name_cache.h"
 #include "world/object.h"
 #include "world/pc.h"
 #include "world/player_state.h"
@@ -52,6 +53,9 @@ class World {
   // Every map ever received, and where it is kept between runs.
   ZO_MapCache MapCache;
   std::string MapCachePath;
+  // The friend and ignore lists of the characters played here, and where they are kept.
+  ZO_FIL_Cache NameCache;
+  std::string NameCachePath;
   // The map being shown and its number (-1 before the first).
   std::unique_ptr<ZO_Map> CurrentMap;
   int32_t CurrentMapID = -1;
