@@ -7,6 +7,7 @@ namespace {
 
 constexpr int32_t kTradeModeBits = 2;
 constexpr int32_t kListBits = 4;
+constexpr int32_t kListNumberBits = 16;
 constexpr int32_t kRatingBits = 2;
 
 std::unique_ptr<TBitStream> WithName(std::unique_ptr<TBitStream> p, const std::string& name) {
@@ -40,7 +41,11 @@ std::optional<ListChange> ReadListChange(TBitStream& p) {
   change.List = static_cast<uint8_t>(p.ReadBits(kListBits));
   change.Stamp = p.ReadBits(32);
   change.Add = p.ReadBool();
-  change.Name = ReadName(p);
+  if (change.Add) {
+    change.Name = ReadName(p);
+  } else {
+    change.Number = static_cast<uint16_t>(p.ReadBits(kListNumberBits));
+  }
   return IfComplete(p, std::move(change));
 }
 
@@ -87,7 +92,9 @@ std::unique_ptr<TBitStream> ListChangePayload(const ListChange& change) {
   p->WriteBits(change.List, kListBits);
   p->WriteBits(change.Stamp, 32);
   p->WriteBool(change.Add);
-  return WithName(std::move(p), change.Name);
+  if (change.Add) return WithName(std::move(p), change.Name);
+  p->WriteBits(change.Number, kListNumberBits);
+  return Padded(std::move(p));
 }
 
 std::unique_ptr<TBitStream> ListFetchPayload(uint8_t list, uint32_t stamp) {

@@ -25,7 +25,8 @@ struct ListChange {
   uint8_t List = 0;      // 4 bits
   uint32_t Stamp = ~0u;  // the cached list's stamp; all ones from the player menu
   bool Add = true;
-  std::string Name;
+  std::string Name;     // what an add carries
+  uint16_t Number = 0;  // what a removal carries: the name's position in the list
 };
 struct ReputationRating {
   std::string Name;
