@@ -32,6 +32,6 @@ void World::Clear() {
   WalkFrozen = false;
   MapSelX = MapSelY = -1;
   SelectedSpell = 0;
-  OnlineListReceivedAt.reset();
+  OnlineList.Clear();
   Effects.NightShade = Effects.ColourShift = false;
 }

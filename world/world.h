@@ -14,6 +14,7 @@
 #include "world/map.h"
 #include "world/map_cache.h"
 #include "world/name_cache.h"
+#include "world/online_list.h"
 #include "world/object.h"
 #include "world/pc.h"
 #include "world/player_state.h"
@@ -73,8 +74,8 @@ class World {
   int32_t SelectedSpell = 0;
   // When the last door request left, for its one-second throttle.
   std::optional<uint64_t> LastDoorRequest;
-  // The tick count when the last online list arrived; none before the first.
-  std::optional<uint32_t> OnlineListReceivedAt;
+  // Who is playing, as the server last listed them.
+  ZO_OnlineList OnlineList;
 
   // A fresh map from the cache entry of that number (an empty map while the cache lacks it or
   // it does not decode); the main character keeps its coordinates.

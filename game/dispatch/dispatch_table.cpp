@@ -71,7 +71,7 @@ constexpr DispatchEntry kTable[] = {
     {server_kind::kPartyHp, KindGate::kGame, nullptr},
     {server_kind::kGuildMembership, KindGate::kGame, nullptr},
     {server_kind::kGuildLookupResult, KindGate::kHandler, nullptr},
-    {server_kind::kOnlineList, KindGate::kGame, nullptr},
+    {server_kind::kOnlineList, KindGate::kGame, replies::OnlineList},
     {server_kind::kGuildManageResult, KindGate::kHandler, nullptr},
     {server_kind::kGuildJoinResult, KindGate::kGame, nullptr},
     {server_kind::kGuildJoinRequest, KindGate::kGame, nullptr},

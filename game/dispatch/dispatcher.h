@@ -157,6 +157,8 @@ bool LockerChanged(TDispatcher&, ServerMessage&);
 bool ChestOpened(TDispatcher&, ServerMessage&);
 bool ChestChanged(TDispatcher&, ServerMessage&);
 bool ChestRefused(TDispatcher&, ServerMessage&);
+// The online list.
+bool OnlineList(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

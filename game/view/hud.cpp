@@ -104,6 +104,7 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
   }
   Spells.Build(Pages[kSpellsPage]);
   Stats.Build(Pages[kStatsPage]);
+  Online.Build(Pages[kOnlineListPage]);
   News = new ZO_NewsView(Pages[kNewsPage]);
   HidePages();
 }
@@ -153,7 +154,10 @@ void GameHud::PressPageButton(int32_t button) {
       auto recent = [now](std::optional<uint32_t> at) {
         return at && now - *at <= kOnlineListRefreshMs;  // unsigned: survives the wrap
       };
-      if (recent(Game.State.OnlineListReceivedAt) || recent(OnlineListRequestedAt)) break;
+      const ZO_OnlineList& list = Game.State.OnlineList;
+      const std::optional<uint32_t> received =
+          list.Exists() ? std::optional<uint32_t>(list.ReceivedAt()) : std::nullopt;
+      if (recent(received) || recent(OnlineListRequestedAt)) break;
       Game.Connection.SendMessage(client_kind::kOnlineList, nullptr);
       OnlineListRequestedAt = now;
       break;
@@ -186,6 +190,7 @@ void GameHud::Enter() {
   }
   News->SetLines(player.News);
   OnlineListRequestedAt.reset();
+  Online.Refresh();
   ShowPage(kNewsPage);
 }
 
@@ -194,6 +199,8 @@ void GameHud::Leave() {
   menu_.Release();
   Spells.Clear();
   Inventory.Clear();
+  Game.State.OnlineList.Clear();
+  Online.Refresh();
   for (ZO_PointBar* bar : Bars) bar->Popup = false;
 }
 

@@ -13,6 +13,7 @@
 #include "game/game_context.h"
 #include "game/view/hotkey_slot.h"
 #include "game/view/inventory_page.h"
+#include "game/view/online_list_page.h"
 #include "game/view/point_bar.h"
 #include "game/view/spell_bar.h"
 #include "game/view/stats_page.h"
@@ -44,7 +45,7 @@ class GameHud {
   static constexpr uint32_t kOnlineListRefreshMs = 20000;
 
   GameHud(GameContext& game, ChatInput& chat)
-      : Game(game), Chat(chat), Inventory(game, *this), Spells(game), Stats(game) {}
+      : Game(game), Chat(chat), Inventory(game, *this), Spells(game), Stats(game), Online(game) {}
   GameHud(const GameHud&) = delete;
   GameHud& operator=(const GameHud&) = delete;
 
@@ -83,6 +84,7 @@ class GameHud {
   InventoryPage Inventory;
   SpellBar Spells;
   StatsPage Stats;
+  OnlineListPage Online;
   std::optional<uint32_t> OnlineListRequestedAt;
 
  private:

@@ -163,7 +163,7 @@ TEST_F(HudTest, TheOnlineListIsAskedForAtMostOnceInTwentySeconds) {
   EXPECT_EQ(received[client_kind::kOnlineList].size(), 2u);
   // A list that just arrived counts like a request.
   clock->Advance(30000);
-  State().OnlineListReceivedAt = client->Game->TickCount();
+  State().OnlineList.Read({}, client->Game->TickCount());
   ClickCentre(online);
   EXPECT_EQ(received[client_kind::kOnlineList].size(), 2u);
 }
