@@ -2,7 +2,8 @@
 // and gets the names only when its stamp differs from the list's; then the online state of
 // each name. An added name must be a character's, once, not the player's own, and a list holds
 // kMaxListNames at most. Whether a name is a character's is the store's to say, so an add
-// finishes when the store's worker answers, and is checked then.
+// finishes when the store's worker answers, and is checked then. Whoever has a player on its
+// friend list is told when that player enters or leaves the game.
 #include "library/log.h"
 #include "protocol/kinds.h"
 #include "protocol/list_messages.h"
@@ -104,4 +105,14 @@ void TWorld::FinishListAdd(SessionId id, int64_t character, uint8_t list, const 
   }
   SendPayload(id, server_kind::kListChangeResult,
               ListChangeResultPayload({list, kAdd, result, result == kDone && other != nullptr}));
+}
+
+void TWorld::TellFriends(const Player& player, bool online) {
+  for (auto& [id, other] : Players) {
+    if (id == player.Session || other.Phase == PlayerPhase::kLoading || !IsFriend(other, player)) {
+      continue;
+    }
+    SendPayload(id, server_kind::kFriendPresence,
+                FriendPresencePayload(online, player.Character.Name));
+  }
 }

@@ -334,6 +334,7 @@ void TWorld::FinishEntering(SessionId id, int64_t character,
   Server.SendFrame(id, server_kind::kEnterGame, *payload);
   player.LastSavedAt = Server.NowMs();
   Log(id, "entered the game as " + player.Character.Name);
+  TellFriends(player, true);
   CheckMap(player, false);
 }
 
@@ -445,7 +446,10 @@ void TWorld::OnDropped(SessionId id) {
   for (auto& [other_id, other] : Players) {
     if (other.TradeAsked == id) other.TradeAsked = 0;
   }
-  if (player.Phase != PlayerPhase::kLoading) Save(player);
+  if (player.Phase != PlayerPhase::kLoading) {
+    Save(player);
+    TellFriends(player, false);
+  }
   Vanish(player, false);
   Log(id, "left the game");
   Players.erase(it);

@@ -378,6 +378,8 @@ class TWorld {
                      bool exists);
   bool Ignores(const Player& listener, const Player& speaker) const;
   bool IsFriend(const Player& owner, const Player& other) const;
+  // Tells everyone in the game who has the player on its friend list that it came or went.
+  void TellFriends(const Player& player, bool online);
 
   // Parties (party.cpp): requests, answers, joining, leaving, hit points and shared kills.
   void OnPartyRequest(SessionId id, TBitStream& payload);

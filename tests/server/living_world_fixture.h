@@ -399,6 +399,11 @@ struct Eyes {
         return k + "list " + std::to_string(r->List) + (r->Operation == 1 ? " add" : " remove") +
                " result " + std::to_string(r->Result) + (r->Online ? " online" : "");
       }
+      case server_kind::kFriendPresence: {
+        const auto f = ReadFriendPresence(p);
+        if (!f) return k + "unreadable";
+        return k + f->second + (f->first ? " logged in" : " logged off");
+      }
       case server_kind::kTradeRequest: {
         const auto q = ReadTradeQuestion(p);
         if (!q) return k + "unreadable";

@@ -96,6 +96,21 @@ TEST_F(SocialTest, AListIsSentOnlyWhenTheClientsStampIsStale) {
   EXPECT_EQ(mary->Character.Lists[list_kind::kIgnored], (Lines{"Tomas"}));
 }
 
+TEST_F(SocialTest, FriendsAreToldWhenAPlayerComesAndGoes) {
+  ASSERT_NO_FATAL_FAILURE(Start(Calm(), [](const std::string& name, CharacterRecord& c) {
+    if (name == "Mary") c.Lists[list_kind::kFriends] = {"Tomas"};
+    if (name == "Lena") c.Lists[list_kind::kIgnored] = {"Tomas"};
+  }));
+  Disconnect(*tomas);
+  Settle();
+  EXPECT_EQ(Told("Mary"), (Lines{"73 Tomas logged off"}));
+  EXPECT_TRUE(Told("Lena").empty());
+  ComeBack(*tomas, "Bertram");
+  Settle();
+  EXPECT_EQ(Told("Mary"), (Lines{"73 Tomas logged in"}));
+  EXPECT_TRUE(Told("Lena").empty());
+}
+
 TEST_F(SocialTest, AFullListTakesNoMoreNames) {
   ASSERT_NO_FATAL_FAILURE(Start(Calm(), [](const std::string& name, CharacterRecord& c) {
     if (name != "Mary") return;
