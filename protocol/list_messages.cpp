@@ -43,6 +43,12 @@ std::optional<ListChangeResult> ReadListChangeResult(TBitStream& p) {
   return IfComplete(p, result);
 }
 
+std::optional<std::pair<bool, std::string>> ReadFriendPresence(TBitStream& p) {
+  const bool online = p.ReadBool();
+  std::string name = ReadName(p);
+  return IfComplete(p, std::pair{online, std::move(name)});
+}
+
 std::unique_ptr<TBitStream> ListContentsPayload(const ListContents& contents) {
   if (!FitsBits(contents.List, kFieldBits) || !FitsBits(contents.Names.size(), kCountBits)) {
     return nullptr;
@@ -77,5 +83,12 @@ std::unique_ptr<TBitStream> ListChangeResultPayload(const ListChangeResult& r) {
   p->WriteBits(r.Operation, kFieldBits);
   p->WriteBits(r.Result, kFieldBits);
   if (r.Result == 0 && r.Operation == kOperationAdd) p->WriteBool(r.Online);
+  return Padded(std::move(p));
+}
+
+std::unique_ptr<TBitStream> FriendPresencePayload(bool online, const std::string& name) {
+  auto p = NewPayload();
+  p->WriteBool(online);
+  if (!WriteName(*p, name)) return nullptr;
   return Padded(std::move(p));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The friend and ignore lists on the wire: the list's names (server kind 38, only when the
-// client's copy is stale), the online state of each name (39) and the result of a change (40).
+// client's copy is stale), the online state of each name (39), the result of a change (40) and
+// a friend entering or leaving the game (73).
 // Readers are pure: none when the payload ends early.
 
 #include <cstddef>
@@ -38,8 +39,11 @@ std::optional<ListContents> ReadListContents(TBitStream& payload);
 std::optional<std::pair<uint8_t, std::vector<bool>>> ReadListStates(TBitStream& payload,
                                                                     size_t names);
 std::optional<ListChangeResult> ReadListChangeResult(TBitStream& payload);
+// Server kind 73: whether the friend entered (true) or left the game, and its name.
+std::optional<std::pair<bool, std::string>> ReadFriendPresence(TBitStream& payload);
 
 // Padded, ready to queue; none for a name the name codec refuses or a value past its field.
 std::unique_ptr<TBitStream> ListContentsPayload(const ListContents& contents);
 std::unique_ptr<TBitStream> ListStatesPayload(uint8_t list, const std::vector<bool>& online);
 std::unique_ptr<TBitStream> ListChangeResultPayload(const ListChangeResult& result);
+std::unique_ptr<TBitStream> FriendPresencePayload(bool online, const std::string& name);

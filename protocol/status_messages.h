@@ -18,6 +18,8 @@ inline constexpr size_t kMaxServerTextLength = 1023;
 
 // Kind 105 codes the client knows.
 inline constexpr uint8_t kWarningMuted = 0;
+inline constexpr uint8_t kWarningTradeWait = 1;
+inline constexpr uint8_t kWarningPartyWait = 2;
 inline constexpr uint8_t kWarningGuildChannel = 3;
 
 // Kind 32: emote 12 raises the level of the player's own character on its client.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "library/log.h"
+#include "protocol/field_codecs.h"
 #include "server/store/schema.h"
 
 namespace {
@@ -207,6 +208,12 @@ bool TAccountStore::Prepare(std::string* error) {
       {&ClearChest, "DELETE FROM chest_items WHERE chest_id = ?1"},
       {&InsertChestItem,
        "INSERT INTO chest_items (chest_id, position, item_type, amount) VALUES (?1, ?2, ?3, ?4)"},
+      {&SelectLists,
+       "SELECT list, name FROM character_lists WHERE character_id = ?1 ORDER BY list, position"},
+      {&ClearLists, "DELETE FROM character_lists WHERE character_id = ?1"},
+      {&InsertListName,
+       "INSERT INTO character_lists (character_id, list, position, name) VALUES (?1, ?2, ?3, ?4)"},
+      {&FindCharacterName, "SELECT 1 FROM characters WHERE name = ?1"},
   };
   for (const auto& s : statements) {
     if (sqlite3_prepare_v3(Db, s.Sql, -1, SQLITE_PREPARE_PERSISTENT, s.Statement, nullptr) !=
@@ -220,12 +227,13 @@ bool TAccountStore::Prepare(std::string* error) {
 
 TAccountStore::~TAccountStore() {
   for (sqlite3_stmt* s :
-       {InsertAccount,   SelectAccount,   UpdatePassword,  SelectCharacters, SelectCharacter,
-        CountCharacters, InsertCharacter, UpdateCharacter, RemoveCharacter,  SelectSpells,
-        SelectItems,     SelectEquipment, SelectHotkeys,   ClearSpells,      ClearItems,
-        ClearEquipment,  ClearHotkeys,    InsertSpell,     InsertItem,       InsertEquipment,
-        InsertHotkey,    SelectLocker,    ClearLocker,     InsertLocker,     SelectChests,
-        InsertChest,     ClearChest,      InsertChestItem}) {
+       {InsertAccount,   SelectAccount,    UpdatePassword,  SelectCharacters, SelectCharacter,
+        CountCharacters, InsertCharacter,  UpdateCharacter, RemoveCharacter,  SelectSpells,
+        SelectItems,     SelectEquipment,  SelectHotkeys,   ClearSpells,      ClearItems,
+        ClearEquipment,  ClearHotkeys,     InsertSpell,     InsertItem,       InsertEquipment,
+        InsertHotkey,    SelectLocker,     ClearLocker,     InsertLocker,     SelectChests,
+        InsertChest,     ClearChest,       InsertChestItem, SelectLists,      ClearLists,
+        InsertListName,  FindCharacterName}) {
     sqlite3_finalize(s);
   }
   sqlite3_close(Db);
@@ -366,6 +374,13 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
          item.Amount = ColumnAs<uint32_t>(s, 1, 0, (1 << 24) - 1, 0);
          if (item.Amount > 0) c.Locker.push_back(item);
        });
+  ok = ok && each(SelectLists, [&](sqlite3_stmt* s) {
+         const int64_t list = ColumnIn(s, 0, 0, kNameLists - 1, -1);
+         std::string name = ColumnText(s, 1);
+         if (list < 0 || name.empty() || !IsNameEncodable(name)) return;
+         std::vector<std::string>& names = c.Lists[static_cast<size_t>(list)];
+         if (names.size() < kMaxListNames) names.push_back(std::move(name));
+       });
   return ok;
 }
 
@@ -430,6 +445,22 @@ bool TAccountStore::SaveCharacter(const CharacterRecord& character) {
   return End(WriteState(character) && WriteChildren(character));
 }
 
+bool TAccountStore::SaveCharacters(const CharacterRecord& first, const CharacterRecord& second) {
+  std::lock_guard lock(Lock);
+  if (!Begin()) return false;
+  return End(WriteState(first) && WriteChildren(first) && WriteState(second) &&
+             WriteChildren(second));
+}
+
+bool TAccountStore::CharacterExists(std::string_view name) {
+  std::lock_guard lock(Lock);
+  StatementUse use(FindCharacterName);
+  BindText(FindCharacterName, 1, name);
+  const int rc = sqlite3_step(FindCharacterName);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("looking up a character");
+  return rc == SQLITE_ROW;
+}
+
 bool TAccountStore::WriteState(const CharacterRecord& character) {
   StatementUse use(UpdateCharacter);
   sqlite3_bind_int64(UpdateCharacter, 1, character.Id);
@@ -453,7 +484,7 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
     return false;
   };
   bool ok = run(ClearSpells, {}) && run(ClearItems, {}) && run(ClearEquipment, {}) &&
-            run(ClearHotkeys, {}) && run(ClearLocker, {});
+            run(ClearHotkeys, {}) && run(ClearLocker, {}) && run(ClearLists, {});
   for (size_t i = 0; ok && i < kSpellSlots; ++i) {
     if (c.Spells[i] != kNoSpell) ok = run(InsertSpell, {int64_t(i), c.Spells[i]});
   }
@@ -469,6 +500,17 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
   }
   for (size_t i = 0; ok && i < c.Locker.size(); ++i) {
     ok = run(InsertLocker, {int64_t(i), c.Locker[i].Type, c.Locker[i].Amount});
+  }
+  for (size_t list = 0; ok && list < kNameLists; ++list) {
+    for (size_t i = 0; ok && i < c.Lists[list].size(); ++i) {
+      StatementUse use(InsertListName);
+      sqlite3_bind_int64(InsertListName, 1, c.Id);
+      sqlite3_bind_int64(InsertListName, 2, int64_t(list));
+      sqlite3_bind_int64(InsertListName, 3, int64_t(i));
+      BindText(InsertListName, 4, c.Lists[list][i]);
+      ok = sqlite3_step(InsertListName) == SQLITE_DONE;
+      if (!ok) LogError("saving a character");
+    }
   }
   return ok;
 }

@@ -67,6 +67,11 @@ class TAccountStore {
   std::optional<CharacterRecord> LoadCharacter(int64_t character);
   // Replaces the character's state in one transaction: all of it or, on failure, none.
   bool SaveCharacter(const CharacterRecord& character);
+  // Both characters' states in one transaction, so what moved between them (a trade) is never
+  // with both or with neither.
+  bool SaveCharacters(const CharacterRecord& first, const CharacterRecord& second);
+  // Whether a character of that name exists, in any letter case.
+  bool CharacterExists(std::string_view name);
 
   // Every chest ever filled, with its stacks in order; values outside their ranges are left
   // out.
@@ -122,4 +127,8 @@ class TAccountStore {
   sqlite3_stmt* InsertChest = nullptr;
   sqlite3_stmt* ClearChest = nullptr;
   sqlite3_stmt* InsertChestItem = nullptr;
+  sqlite3_stmt* SelectLists = nullptr;
+  sqlite3_stmt* ClearLists = nullptr;
+  sqlite3_stmt* InsertListName = nullptr;
+  sqlite3_stmt* FindCharacterName = nullptr;
 };

@@ -23,6 +23,9 @@ inline constexpr uint16_t kNoMap = 0xFFFF;
 inline constexpr int16_t kNoSpell = -1;
 inline constexpr int16_t kNoHotkey = -1;
 inline constexpr uint16_t kEmptySlotItem = kNoItem;
+// The friend list (0) and the ignore list (1), each of at most kMaxListNames names.
+inline constexpr size_t kNameLists = 2;
+inline constexpr size_t kMaxListNames = 100;
 
 struct InventoryEntry {
   uint16_t Type = 0;
@@ -61,6 +64,9 @@ struct CharacterRecord {
   std::array<int16_t, kHotkeySlots> Hotkeys;
   // The locker's stacks in the order the client lists them, at most one per item type.
   std::vector<StoredItem> Locker;
+  // The friend and ignore lists in the order the names were added, each name as the wire
+  // reads it back (first letter upper case).
+  std::array<std::vector<std::string>, kNameLists> Lists;
 
   CharacterRecord() {
     Spells.fill(kNoSpell);

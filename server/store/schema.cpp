@@ -114,8 +114,20 @@ CREATE TABLE chest_items (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 4: each character's friend list (0) and ignore list (1), in the order the names
+// were added.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE character_lists (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  list INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  PRIMARY KEY (character_id, list, position)
+) WITHOUT ROWID;
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
-constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3};
+constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

@@ -1,6 +1,8 @@
 // Chat lines: local speech to those who see the speaker, the global channel, whispers, the
-// party and guild channels (neither exists yet) and the chat commands. Each connection may
-// send only so many lines per window; the rest are dropped with one warning.
+// party and guild channels (the guild's does not exist yet) and the chat commands. Each
+// connection may send only so many lines per window; the rest are dropped with one warning.
+// Nobody hears a player they ignore; a whisper to someone who ignores the sender comes back
+// with the protocol's own answer for it ("ignores you"), as trade requests do.
 #include <charconv>
 #include <sstream>
 
@@ -17,7 +19,9 @@
 namespace {
 
 constexpr uint8_t kGlobalChannel = 1;
+constexpr uint8_t kPartyChannel = 3;
 constexpr uint8_t kPartnerNotFound = 0;
+constexpr uint8_t kPartnerIgnores = 3;
 constexpr size_t kMaxPartnerLength = 15;  // Str4
 
 std::vector<std::string> Words(const std::string& text) {
@@ -83,15 +87,27 @@ void TWorld::OnChat(SessionId id, TBitStream& payload) {
     case '%':
       if (rest.empty()) return;
       for (auto& [other, listener] : Players) {
-        if (other == id || listener.Phase == PlayerPhase::kLoading) continue;
+        if (other == id || listener.Phase == PlayerPhase::kLoading || Ignores(listener, player)) {
+          continue;
+        }
         SendPayload(other, server_kind::kChannelMessage,
                     ChannelMessagePayload({kGlobalChannel, player.Character.Name, rest}));
       }
       return;
     case '!':
       return Whisper(player, text);
-    case '\'':
-      return SendText(player, "You are not in a party.");
+    case '\'': {
+      const WorldParty* party = PartyOf(player);
+      if (!party) return SendText(player, "You are not in a party.");
+      if (rest.empty()) return;
+      for (SessionId member : party->Members) {
+        const Player* listener = Find(member);
+        if (member == id || !listener || Ignores(*listener, player)) continue;
+        SendPayload(member, server_kind::kChannelMessage,
+                    ChannelMessagePayload({kPartyChannel, player.Character.Name, rest}));
+      }
+      return;
+    }
     case '&':
       return SendPayload(id, server_kind::kWarning, WarningPayload(kWarningGuildChannel));
     case '$':
@@ -102,10 +118,13 @@ void TWorld::OnChat(SessionId id, TBitStream& payload) {
   }
   if (text == "#loc" || text == "#usage" || text == "#arenarec") return Command(player, text);
   if (!player.Present) return;
-  SendToViewers(KeyOf(player), server_kind::kObjectSpeaks,
-                [&](const ProtocolWidths& w, uint32_t oid) {
-                  return ObjectSpeaksPayload({oid, text}, w);
-                });
+  const ObjectKey key = KeyOf(player);
+  for (auto& [other, listener] : Players) {
+    const std::optional<uint32_t> oid = listener.Aware.IndexOf(key);
+    if (!oid || Ignores(listener, player)) continue;
+    SendPayload(other, server_kind::kObjectSpeaks,
+                ObjectSpeaksPayload({*oid, text}, WidthsOf(listener)));
+  }
 }
 
 void TWorld::Whisper(Player& player, const std::string& text) {
@@ -115,12 +134,14 @@ void TWorld::Whisper(Player& player, const std::string& text) {
     return SendText(player, "To whisper, write !Name and your message.");
   }
   const std::string message = text.substr(blank + 1);
-  if (const Player* listener = PlayerNamed(partner)) {
+  const Player* listener = PlayerNamed(partner);
+  if (listener && !Ignores(*listener, player)) {
     return SendPayload(listener->Session, server_kind::kPrivateMessage,
                        PrivateMessagePayload({player.Character.Name, message}));
   }
   SendPayload(player.Session, server_kind::kPrivateMessageUndelivered,
-              UndeliveredMessagePayload({partner.substr(0, kMaxPartnerLength), kPartnerNotFound}));
+              UndeliveredMessagePayload({partner.substr(0, kMaxPartnerLength),
+                                         listener ? kPartnerIgnores : kPartnerNotFound}));
 }
 
 void TWorld::Command(Player& player, const std::string& text) {

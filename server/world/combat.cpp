@@ -93,6 +93,7 @@ void TWorld::SendPlayerHp(Player& player, int32_t value) {
   SendToViewers(KeyOf(player), server_kind::kHpChanges, [&](const ProtocolWidths& w, uint32_t oid) {
     return HpChangePayload({oid + 1, value, percent}, w);
   });
+  ShareHp(player);
 }
 
 void TWorld::HurtPlayer(Player& player, uint32_t damage) {
@@ -147,6 +148,7 @@ void TWorld::SendVitals(Player& player) {
   const auto max_weight = static_cast<uint16_t>(std::min<uint32_t>(MaxWeightOf(c), 65535));
   SendPayload(player.Session, server_kind::kVitals,
               VitalsPayload({max_weight, c.HpMax, c.Hp, c.TpMax, c.Tp}));
+  ShareHp(player);
 }
 
 void TWorld::Regenerate(uint64_t now) {

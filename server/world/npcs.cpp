@@ -289,7 +289,7 @@ void TWorld::KillNpc(WorldNpc& npc, Player& killer, uint64_t now) {
                   DropNoticePayload({stats.Drop, amount, true, true, true}));
     }
   }
-  GainExperience(killer, stats.Experience);
+  ShareKill(killer, stats.Experience);
 }
 
 bool TWorld::DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount,

@@ -18,10 +18,8 @@ namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
 constexpr uint8_t kNotYetAvailable[] = {
-    client_kind::kMailList,     client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-    client_kind::kPageButton1,  client_kind::kPageButton8,       client_kind::kOnlineList,
-    client_kind::kPartyRequest, client_kind::kTradeRequest,      client_kind::kFetchList,
-    client_kind::kChangeList,   client_kind::kRateReputation};
+    client_kind::kMailList,    client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
+    client_kind::kPageButton1, client_kind::kPageButton8,       client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -122,6 +120,14 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kLockerTransfer, bind(&TWorld::OnLockerTransfer));
   Server.SetHandler(client_kind::kChestClosed, bind(&TWorld::OnChestClosed));
   Server.SetHandler(client_kind::kChestTransfer, bind(&TWorld::OnChestTransfer));
+  Server.SetHandler(client_kind::kOnlineList, bind(&TWorld::OnOnlineList));
+  Server.SetHandler(client_kind::kFetchList, bind(&TWorld::OnFetchList));
+  Server.SetHandler(client_kind::kChangeList, bind(&TWorld::OnChangeList));
+  Server.SetHandler(client_kind::kPartyRequest, bind(&TWorld::OnPartyRequest));
+  Server.SetHandler(client_kind::kPartyAnswer, bind(&TWorld::OnPartyAnswer));
+  Server.SetHandler(client_kind::kRemovePartyMember, bind(&TWorld::OnRemoveMember));
+  Server.SetHandler(client_kind::kTradeRequest, bind(&TWorld::OnTradeRequest));
+  Server.SetHandler(client_kind::kTradeAction, bind(&TWorld::OnTradeAction));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -132,18 +138,45 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
 }
 
 TWorld::~TWorld() {
-  for (uint8_t kind :
-       {client_kind::kMapCheckAnswer, client_kind::kMapGoAheadAck,  client_kind::kReady,
-        client_kind::kWalk,           client_kind::kOpenDoor,       client_kind::kAttack,
-        client_kind::kSitOrStand,     client_kind::kChat,           client_kind::kCast,
-        client_kind::kEmote,          client_kind::kRaiseStat,      client_kind::kMoveSpell,
-        client_kind::kSetHotkey,      client_kind::kPickUp,         client_kind::kDrop,
-        client_kind::kMoveItem,       client_kind::kJunk,           client_kind::kUseItem,
-        client_kind::kEquip,          client_kind::kUnequip,        client_kind::kCharacterInfo,
-        client_kind::kTalk,           client_kind::kShopBuy,        client_kind::kShopSell,
-        client_kind::kCraft,          client_kind::kLearnSkill,     client_kind::kForgetSkill,
-        client_kind::kResetCharacter, client_kind::kLockerTransfer, client_kind::kChestClosed,
-        client_kind::kChestTransfer}) {
+  for (uint8_t kind : {client_kind::kMapCheckAnswer,
+                       client_kind::kMapGoAheadAck,
+                       client_kind::kReady,
+                       client_kind::kWalk,
+                       client_kind::kOpenDoor,
+                       client_kind::kAttack,
+                       client_kind::kSitOrStand,
+                       client_kind::kChat,
+                       client_kind::kCast,
+                       client_kind::kEmote,
+                       client_kind::kRaiseStat,
+                       client_kind::kMoveSpell,
+                       client_kind::kSetHotkey,
+                       client_kind::kPickUp,
+                       client_kind::kDrop,
+                       client_kind::kMoveItem,
+                       client_kind::kJunk,
+                       client_kind::kUseItem,
+                       client_kind::kEquip,
+                       client_kind::kUnequip,
+                       client_kind::kCharacterInfo,
+                       client_kind::kTalk,
+                       client_kind::kShopBuy,
+                       client_kind::kShopSell,
+                       client_kind::kCraft,
+                       client_kind::kLearnSkill,
+                       client_kind::kForgetSkill,
+                       client_kind::kResetCharacter,
+                       client_kind::kLockerTransfer,
+                       client_kind::kChestClosed,
+                       client_kind::kChestTransfer,
+                       client_kind::kOnlineList,
+                       client_kind::kFetchList,
+                       client_kind::kChangeList,
+                       client_kind::kPartyRequest,
+                       client_kind::kPartyAnswer,
+                       client_kind::kRemovePartyMember,
+                       client_kind::kTradeRequest,
+                       client_kind::kTradeAction}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -301,6 +334,7 @@ void TWorld::FinishEntering(SessionId id, int64_t character,
   Server.SendFrame(id, server_kind::kEnterGame, *payload);
   player.LastSavedAt = Server.NowMs();
   Log(id, "entered the game as " + player.Character.Name);
+  TellFriends(player, true);
   CheckMap(player, false);
 }
 
@@ -316,8 +350,9 @@ void TWorld::CheckMap(Player& player, bool announce_area) {
   // The client keeps its awareness list across a map change: it is emptied here, while the
   // client still reads with the widths of the map it leaves.
   Vanish(player, true);
-  // A chest or locker of the map it leaves closes.
+  // A chest or locker of the map it leaves closes, and a trade ends.
   KeepServicesInReach(player);
+  CancelTrade(player);
   const ServerMap& map = Maps.at(player.Character.Map).Content();
   player.Phase = PlayerPhase::kCheckingMap;
   player.AnnounceArea = announce_area;
@@ -405,8 +440,17 @@ void TWorld::OnTick(uint64_t now) {
 void TWorld::OnDropped(SessionId id) {
   auto it = Players.find(id);
   if (it == Players.end()) return;
-  if (it->second.Phase != PlayerPhase::kLoading) Save(it->second);
-  Vanish(it->second, false);
+  Player& player = it->second;
+  CancelTrade(player);
+  LeaveParty(player);
+  for (auto& [other_id, other] : Players) {
+    if (other.TradeAsked == id) other.TradeAsked = 0;
+  }
+  if (player.Phase != PlayerPhase::kLoading) {
+    Save(player);
+    TellFriends(player, false);
+  }
+  Vanish(player, false);
   Log(id, "left the game");
   Players.erase(it);
 }

@@ -103,8 +103,35 @@ struct WorldOptions {
   uint16_t TalkRange = 3;
   // Stacks a locker keeps (8 bits on the wire).
   uint8_t LockerCapacity = 25;
+  // The shortest pause between two online lists sent to one player.
+  uint32_t OnlineListMs = 2000;
+  // Players in one party at most.
+  uint32_t MaxPartySize = 8;
+  // Party members this many tiles away at most in each axis, on the killer's map, share a kill's
+  // experience; each sharer after the first adds this bonus to the whole.
+  uint16_t ShareRange = 10;
+  uint32_t ShareBonusPercent = 10;
+  // Players trade with someone this many tiles away at most in each axis.
+  uint16_t TradeRange = 6;
+  // The shortest pause between two party requests, and between two trade requests, of a player.
+  uint32_t PlayerRequestMs = 2000;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
+};
+
+// A question a player was asked about a party and may still answer.
+struct PartyQuestionFrom {
+  int64_t Character = 0;  // who asked or invited
+  bool Invitation = false;
+};
+
+struct WorldParty {
+  // The leader first; each with its number in the party.
+  std::vector<SessionId> Members;
+  std::vector<uint32_t> MemberIds;
+  uint32_t NextMemberId = 1;
+  // The hit point shares last sent, in the members' order.
+  std::vector<uint8_t> SharesSent;
 };
 
 enum class PlayerPhase {
@@ -160,6 +187,18 @@ struct Player {
   // close when the player leaves their reach.
   uint32_t LockerNpc = 0;
   uint16_t OpenChest = 0;
+  uint64_t NextOnlineListAt = 0;
+  uint64_t NextPartyRequestAt = 0;
+  uint64_t NextTradeRequestAt = 0;
+  // The party's number, or 0; the party questions it was asked and has not answered.
+  uint32_t Party = 0;
+  std::vector<PartyQuestionFrom> PartyQuestions;
+  // The player it asked to trade until the answer comes, or 0; the partner while trading, its
+  // offer (one stack per type) and whether it agreed to the offers as they stand.
+  SessionId TradeAsked = 0;
+  SessionId TradePartner = 0;
+  std::vector<StoredItem> TradeOffer;
+  bool TradeAgreed = false;
 };
 
 class TWorld {
@@ -328,6 +367,47 @@ class TWorld {
   // the vital values when the carried maximum did.
   void WornChanged(Player& player, size_t slot, uint32_t max_weight_before);
 
+  // The online list (online_list.cpp).
+  void OnOnlineList(SessionId id, TBitStream& payload);
+
+  // Friend and ignore lists (name_lists.cpp), kept with the character.
+  void OnFetchList(SessionId id, TBitStream& payload);
+  void OnChangeList(SessionId id, TBitStream& payload);
+  // The end of an add once the store said whether the name is a character's.
+  void FinishListAdd(SessionId id, int64_t character, uint8_t list, const std::string& name,
+                     bool exists);
+  bool Ignores(const Player& listener, const Player& speaker) const;
+  bool IsFriend(const Player& owner, const Player& other) const;
+  // Tells everyone in the game who has the player on its friend list that it came or went.
+  void TellFriends(const Player& player, bool online);
+
+  // Parties (party.cpp): requests, answers, joining, leaving, hit points and shared kills.
+  void OnPartyRequest(SessionId id, TBitStream& payload);
+  void OnPartyAnswer(SessionId id, TBitStream& payload);
+  void OnRemoveMember(SessionId id, TBitStream& payload);
+  WorldParty* PartyOf(const Player& player);
+  Player* PlayerAt(SessionId id);
+  // Adds the player to the party (created around `leader` when it has none) and tells everyone.
+  void JoinParty(Player& leader, Player& joiner);
+  // The member leaves its party; everyone, the member too, is told.
+  void LeaveParty(Player& player);
+  // Sends the members' hit point shares when one changed.
+  void ShareHp(Player& player, bool always = false);
+  // A kill's experience for the killer and the party members in range.
+  void ShareKill(Player& killer, uint32_t experience);
+
+  // Trading between two players (trade.cpp).
+  void OnTradeRequest(SessionId id, TBitStream& payload);
+  void OnTradeAction(SessionId id, TBitStream& payload);
+  bool InTradeRange(const Player& a, const Player& b) const;
+  void SendOffers(Player& a, Player& b);
+  void SendAgreement(Player& agreeing, bool trading);
+  // Both sides' offers change hands in one step, or nothing moves.
+  void ExchangeOffers(Player& a, Player& b);
+  // Ends the player's trade, if any, telling the partner; forgets its request to trade.
+  void CancelTrade(Player& player);
+  void EndTrade(Player& a, Player& b);
+
   // Chat (chat.cpp): local, global, whisper, party and guild lines and the chat commands.
   void OnChat(SessionId id, TBitStream& payload);
   bool ChatAllowed(Player& player);
@@ -393,6 +473,8 @@ class TWorld {
   std::map<uint32_t, GroundItem> Items;
   // Every chest of the maps by its number, with its stacks in order.
   std::map<uint16_t, std::vector<StoredItem>> Chests;
+  std::map<uint32_t, WorldParty> Parties;
+  uint32_t NextPartyId = 1;
   uint32_t NextItemId = 1;
   TGear Gear;
   std::mt19937 Random;

@@ -226,6 +226,14 @@ TEST(ListMessages, ContentsStatesAndResultsRoundTrip) {
   EXPECT_EQ(ListChangeResultPayload({0, 16, 0, false}), nullptr);
 }
 
+TEST(ListMessages, AFriendsPresenceRoundTrips) {
+  using Presence = std::pair<bool, std::string>;
+  const auto payload = FriendPresencePayload(true, "o-neil");
+  EXPECT_EQ(RoundTrip<Presence>(payload, ReadFriendPresence), (Presence{true, "O-neil"}));
+  ExpectCutReadsNothing<Presence>(payload, ReadFriendPresence);
+  EXPECT_EQ(FriendPresencePayload(false, "No digits 1"), nullptr);
+}
+
 TEST(ListMessages, ARemovalCarriesTheNumberAndAnAddTheName) {
   ListChange remove;
   remove.List = 1;

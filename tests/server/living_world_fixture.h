@@ -6,6 +6,7 @@
 // widths of the mirror at that moment and written down as a line of text.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 #include "protocol/chat_messages.h"
 #include "protocol/container_messages.h"
 #include "protocol/item_messages.h"
+#include "protocol/list_messages.h"
 #include "protocol/npc_interaction.h"
 #include "protocol/object_messages.h"
+#include "protocol/online_list_messages.h"
+#include "protocol/party_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
+#include "protocol/trade_messages.h"
 #include "tests/server/world_fixture.h"
 
 inline constexpr uint16_t kMeadow = 1;
@@ -37,6 +42,11 @@ struct Eyes {
   uint32_t MapWidth = 40, MapHeight = 12;
   int32_t NpcBits = 0;
   std::vector<std::string> Lines;
+  // The party and the friend and ignore lists as the client keeps them, to read the messages
+  // whose length follows them.
+  std::vector<uint32_t> PartyIds;
+  uint32_t OwnMemberId = 0;
+  std::map<uint8_t, std::vector<std::string>> NameLists;
 
   ProtocolWidths Widths() const {
     return {static_cast<uint32_t>(List.size()), MapWidth, MapHeight, NpcBits};
@@ -299,6 +309,121 @@ struct Eyes {
       case server_kind::kResetCharacterResult: {
         const auto code = ReadResetResult(p);
         return code ? k + "reset code " + std::to_string(*code) : k + "unreadable";
+      }
+      default:
+        return ReadPeople(type, p);
+    }
+  }
+
+  // Parties, the online list, the friend and ignore lists and trading.
+  std::string ReadPeople(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    auto member = [](const PartyMemberInfo& m) {
+      return m.Name + "#" + std::to_string(m.Id) + " " + std::to_string(m.HpShare) + "/20 level " +
+             std::to_string(m.Level);
+    };
+    switch (type) {
+      case server_kind::kPartyRefused:
+      case server_kind::kTradeRefused: {
+        const auto code = ReadPartyRefusal(p);
+        return code ? k + "refused " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kPartyRequest: {
+        const auto q = ReadPartyQuestion(p);
+        if (!q) return k + "unreadable";
+        return k + q->Name + (q->Invitation ? " invites" : " asks to join");
+      }
+      case server_kind::kPartyMemberJoined: {
+        const auto m = ReadPartyMemberJoined(p);
+        if (!m) return k + "unreadable";
+        PartyIds.push_back(m->Id);
+        return k + member(*m);
+      }
+      case server_kind::kPartyMemberLeft: {
+        const auto id = ReadPartyMemberLeft(p);
+        if (!id) return k + "unreadable";
+        std::erase(PartyIds, *id);
+        if (*id == OwnMemberId) PartyIds.clear();
+        return k + "#" + std::to_string(*id);
+      }
+      case server_kind::kPartyJoined: {
+        const auto j = ReadPartyJoined(p);
+        if (!j) return k + "unreadable";
+        OwnMemberId = j->OwnId;
+        PartyIds.clear();
+        std::string line = k + "me #" + std::to_string(j->OwnId) + ":";
+        for (const PartyMemberInfo& m : j->Members) {
+          PartyIds.push_back(m.Id);
+          line += " " + member(m) + ";";
+        }
+        return line;
+      }
+      case server_kind::kPartyHp: {
+        const auto shares = ReadPartyHp(p, PartyIds.size());
+        if (!shares) return k + "unreadable";
+        std::string line = k + "hp";
+        for (uint8_t share : *shares) line += " " + std::to_string(share);
+        return line;
+      }
+      case server_kind::kOnlineList: {
+        const auto list = ReadOnlineList(p);
+        if (!list) return k + "unreadable";
+        std::string line = k + "online:";
+        for (const OnlineListEntry& e : *list) {
+          line += " " + e.Name + (e.FlagA ? " party" : "") + (e.FlagB ? " friend" : "") + " (" +
+                  e.Info + ");";
+        }
+        return line;
+      }
+      case server_kind::kListContents: {
+        const auto c = ReadListContents(p);
+        if (!c) return k + "unreadable";
+        if (!c->HasList) return k + "list " + std::to_string(c->List) + " current";
+        NameLists[c->List] = c->Names;
+        std::string line = k + "list " + std::to_string(c->List) + ":";
+        for (const std::string& name : c->Names) line += " " + name;
+        return line;
+      }
+      case server_kind::kListStates: {
+        const auto list = p.ReadBits(4);
+        p.Seek(0);
+        const auto s = ReadListStates(p, NameLists[static_cast<uint8_t>(list)].size());
+        if (!s) return k + "unreadable";
+        std::string line = k + "list " + std::to_string(s->first) + " online:";
+        for (bool online : s->second) line += online ? " 1" : " 0";
+        return line;
+      }
+      case server_kind::kListChangeResult: {
+        const auto r = ReadListChangeResult(p);
+        if (!r) return k + "unreadable";
+        return k + "list " + std::to_string(r->List) + (r->Operation == 1 ? " add" : " remove") +
+               " result " + std::to_string(r->Result) + (r->Online ? " online" : "");
+      }
+      case server_kind::kFriendPresence: {
+        const auto f = ReadFriendPresence(p);
+        if (!f) return k + "unreadable";
+        return k + f->second + (f->first ? " logged in" : " logged off");
+      }
+      case server_kind::kTradeRequest: {
+        const auto q = ReadTradeQuestion(p);
+        if (!q) return k + "unreadable";
+        return k + (q->Code == 0 ? "asked by " : "trading with ") + q->Name;
+      }
+      case server_kind::kTradeUpdate: {
+        const auto u = ReadTradeUpdate(p);
+        if (!u) return k + "unreadable";
+        switch (u->Code) {
+          case trade_update::kAborted:
+            return k + "aborted";
+          case trade_update::kDone:
+            return k + "done";
+          case trade_update::kOffers:
+            return k + "partner" + Stacks(u->Partner) + " | own" + Stacks(u->Own);
+          case trade_update::kAgreement:
+            return k + (u->OwnSide ? "own " : "partner ") + (u->Trading ? "trading" : "agreed");
+          default:
+            return k + "code " + std::to_string(u->Code);
+        }
       }
       default:
         return std::to_string(type);

@@ -135,9 +135,8 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   // Pressed again at once: no second notice.
   client->SendMessage(client_kind::kPageButton1, NewPayload());
   EXPECT_TRUE(Look(*client, eyes).empty());
-  for (uint8_t kind :
-       {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton, client_kind::kPageButton1,
-        client_kind::kPageButton8, client_kind::kOnlineList}) {
+  for (uint8_t kind : {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
+                       client_kind::kPageButton1, client_kind::kPageButton8}) {
     now += 2000;
     client->SendMessage(kind, NewPayload());
     EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}))
@@ -150,9 +149,9 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   client->SendMessage(client_kind::kPageButton8, std::move(extra));
   EXPECT_TRUE(Look(*client, eyes).empty());
   EXPECT_EQ(PlayerOf("Mary")->Phase, PlayerPhase::kPlaying);
-  // The player menu's requests carry a name.
+  // The player menu's reputation rating carries a name.
   now += 2000;
-  client->SendMessage(client_kind::kPartyRequest, PartyRequestPayload({0, "Bob"}));
+  client->SendMessage(client_kind::kRateReputation, ReputationRatingPayload({"Bob", 1}));
   EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
 }
 

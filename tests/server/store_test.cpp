@@ -272,6 +272,55 @@ TEST_F(StoreTest, AChestSaveThatFailsKeepsTheChestAndTheCharacterAsTheyWere) {
   EXPECT_EQ(read->Items, Traveller().Items);
 }
 
+TEST_F(StoreTest, KeepsFriendAndIgnoreListsInOrderAndDropsNamesEditedIn) {
+  auto store = Open();
+  int64_t account = 0, id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, id));
+  CharacterRecord mary = Traveller();
+  mary.Id = id;
+  mary.Lists[0] = {"Tomas", "Akra", "O-neil smith"};
+  mary.Lists[1] = {"Dunmo"};
+  ASSERT_TRUE(store->SaveCharacter(mary));
+  Sql("INSERT INTO character_lists VALUES (" + std::to_string(id) + ", 0, 7, 'Bad1'), (" +
+      std::to_string(id) + ", 5, 0, 'Akra'), (" + std::to_string(id) +
+      ", 1, 4, 'A name much too long')");
+  store.reset();
+  store = Open();
+  std::optional<CharacterRecord> read = store->LoadCharacter(id);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Lists[0], mary.Lists[0]);
+  EXPECT_EQ(read->Lists[1], mary.Lists[1]);
+  EXPECT_TRUE(store->CharacterExists("mARY"));
+  EXPECT_FALSE(store->CharacterExists("Tomas"));
+  EXPECT_FALSE(store->CharacterExists("Mary' OR '1'='1"));
+}
+
+TEST_F(StoreTest, TwoCharactersAreSavedTogetherOrNeither) {
+  auto store = Open();
+  int64_t account = 0, mary_id = 0, tomas_id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddTraveller(*store, account, mary_id));
+  CharacterRecord tomas = Traveller();
+  tomas.Name = "Tomas";
+  ASSERT_EQ(store->CreateCharacter(account, tomas, 3, &tomas_id), StoreResult::kOk);
+  tomas.Id = tomas_id;
+  CharacterRecord mary = Traveller();
+  mary.Id = mary_id;
+  // The sword goes from Mary to Tomas, the gold the other way.
+  mary.Items = {{0, 6000, 1}, {2, 7, 20}};
+  tomas.Items = {{0, 4000, 1}, {31, 2, 3}, {2, 7, 20}};
+  ASSERT_TRUE(store->SaveCharacters(mary, tomas));
+  EXPECT_EQ(store->LoadCharacter(mary_id)->Items, mary.Items);
+  EXPECT_EQ(store->LoadCharacter(tomas_id)->Items, tomas.Items);
+  // The second cannot be saved: the first is not saved either.
+  CharacterRecord mary_later = mary;
+  mary_later.Items = {{0, 1, 1}};
+  CharacterRecord broken = tomas;
+  broken.Items = {{0, 1, 1}, {0, 2, 2}};
+  EXPECT_FALSE(store->SaveCharacters(mary_later, broken));
+  EXPECT_EQ(store->LoadCharacter(mary_id)->Items, mary.Items);
+  EXPECT_EQ(store->LoadCharacter(tomas_id)->Items, tomas.Items);
+}
+
 TEST_F(StoreTest, ValuesEditedOutOfRangeReadAsHarmlessOnes) {
   auto store = Open();
   int64_t account = 0, id = 0;
