@@ -14,8 +14,8 @@
 #include "world/map.h"
 #include "world/map_cache.h"
 #include "world/name_cache.h"
-#include "world/online_list.h"
 #include "world/object.h"
+#include "world/online_list.h"
 #include "world/pc.h"
 #include "world/player_state.h"
 
