@@ -33,5 +33,7 @@ void World::Clear() {
   MapSelX = MapSelY = -1;
   SelectedSpell = 0;
   OnlineList.Clear();
+  CurrentParty.reset();
+  OwnMemberID = -1;
   Effects.NightShade = Effects.ColourShift = false;
 }

@@ -16,6 +16,7 @@
 #include "world/name_cache.h"
 #include "world/object.h"
 #include "world/online_list.h"
+#include "world/party.h"
 #include "world/pc.h"
 #include "world/player_state.h"
 
@@ -76,6 +77,9 @@ class World {
   std::optional<uint64_t> LastDoorRequest;
   // Who is playing, as the server last listed them.
   ZO_OnlineList OnlineList;
+  // The player's party and its own member id there; none and -1 outside one.
+  std::optional<ZO_Party> CurrentParty;
+  int32_t OwnMemberID = -1;
 
   // A fresh map from the cache entry of that number (an empty map while the cache lacks it or
   // it does not decode); the main character keeps its coordinates.

@@ -159,6 +159,13 @@ bool ChestChanged(TDispatcher&, ServerMessage&);
 bool ChestRefused(TDispatcher&, ServerMessage&);
 // The online list.
 bool OnlineList(TDispatcher&, ServerMessage&);
+// The party: refusals, questions, members joining and leaving, joining one, hit points.
+bool PartyRefused(TDispatcher&, ServerMessage&);
+bool PartyQuestionAsked(TDispatcher&, ServerMessage&);
+bool PartyMemberJoined(TDispatcher&, ServerMessage&);
+bool PartyMemberLeft(TDispatcher&, ServerMessage&);
+bool PartyJoined(TDispatcher&, ServerMessage&);
+bool PartyHp(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

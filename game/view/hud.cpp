@@ -105,6 +105,7 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
   Spells.Build(Pages[kSpellsPage]);
   Stats.Build(Pages[kStatsPage]);
   Online.Build(Pages[kOnlineListPage]);
+  Party.Build(Pages[kPartyPage]);
   News = new ZO_NewsView(Pages[kNewsPage]);
   HidePages();
 }
@@ -191,6 +192,7 @@ void GameHud::Enter() {
   News->SetLines(player.News);
   OnlineListRequestedAt.reset();
   Online.Refresh();
+  Party.PartyChanged();
   ShowPage(kNewsPage);
 }
 
@@ -201,6 +203,9 @@ void GameHud::Leave() {
   Inventory.Clear();
   Game.State.OnlineList.Clear();
   Online.Refresh();
+  Game.State.CurrentParty.reset();
+  Game.State.OwnMemberID = -1;
+  Party.PartyChanged();
   for (ZO_PointBar* bar : Bars) bar->Popup = false;
 }
 

@@ -14,6 +14,7 @@
 #include "game/view/hotkey_slot.h"
 #include "game/view/inventory_page.h"
 #include "game/view/online_list_page.h"
+#include "game/view/party_page.h"
 #include "game/view/point_bar.h"
 #include "game/view/spell_bar.h"
 #include "game/view/stats_page.h"
@@ -45,7 +46,13 @@ class GameHud {
   static constexpr uint32_t kOnlineListRefreshMs = 20000;
 
   GameHud(GameContext& game, ChatInput& chat)
-      : Game(game), Chat(chat), Inventory(game, *this), Spells(game), Stats(game), Online(game) {}
+      : Game(game),
+        Chat(chat),
+        Inventory(game, *this),
+        Spells(game),
+        Stats(game),
+        Online(game),
+        Party(game) {}
   GameHud(const GameHud&) = delete;
   GameHud& operator=(const GameHud&) = delete;
 
@@ -85,6 +92,7 @@ class GameHud {
   SpellBar Spells;
   StatsPage Stats;
   OnlineListPage Online;
+  PartyPage Party;
   std::optional<uint32_t> OnlineListRequestedAt;
 
  private:
