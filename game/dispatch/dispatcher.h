@@ -166,6 +166,9 @@ bool PartyMemberJoined(TDispatcher&, ServerMessage&);
 bool PartyMemberLeft(TDispatcher&, ServerMessage&);
 bool PartyJoined(TDispatcher&, ServerMessage&);
 bool PartyHp(TDispatcher&, ServerMessage&);
+// The friend and ignore lists; the answers to changes go to their waiting handler.
+bool ListContentsArrived(TDispatcher&, ServerMessage&);
+bool ListStatesArrived(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -5,6 +5,7 @@
 #include "data/experience_curve.h"
 #include "game/view/news_page.h"
 #include "game/view/player_menu.h"
+#include "game/windows/friend_list_window.h"
 #include "library/frame_buffer.h"
 #include "protocol/kinds.h"
 #include "protocol/player_requests.h"
@@ -81,9 +82,10 @@ void GameHud::Build(ZO_BlankLabel* root, ZO_Label* chat_page) {
   ZO_Control* mail = MakeSheetButton(2, 69, {0, 0, 17, 16}, {0, 16, 17, 32}, 575, 310,
                                      empty_request(client_kind::kMailList));
   // Without a kept copy of a list its stamp is 0, and the server sends the whole list.
-  auto fetch_list = [&connection](uint8_t list) {
-    return [&connection, list](ZO_Button*) {
-      connection.SendMessage(client_kind::kFetchList, ListFetchPayload(list, 0));
+  auto fetch_list = [this](uint8_t list) {
+    return [this, list](ZO_Button*) {
+      Game.Connection.SendMessage(client_kind::kFetchList,
+                                  ListFetchPayload(list, KeptListStamp(Game, list)));
     };
   };
   ZO_Control* friends =

@@ -1,6 +1,7 @@
 #include "game/windows/feature_windows.h"
 
 #include "game/windows/chest_window.h"
+#include "game/windows/friend_list_window.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/paperdoll_window.h"
 
@@ -28,6 +29,14 @@ void FeatureWindows::SetChest(ZO_ContainerWindow* window) {
   chest_ = ZO_KillCheckRef(window);
 }
 
+ZO_FriendListWindow* FeatureWindows::FriendList() const {
+  return static_cast<ZO_FriendListWindow*>(friend_list_.Get());
+}
+
+void FeatureWindows::SetFriendList(ZO_FriendListWindow* window) {
+  friend_list_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
   delete Paperdoll();
   paperdoll_.Release();
@@ -35,4 +44,6 @@ void FeatureWindows::CloseAll() {
   interaction_.Release();
   delete Chest();
   chest_.Release();
+  delete FriendList();
+  friend_list_.Release();
 }

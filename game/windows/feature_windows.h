@@ -6,6 +6,7 @@
 #include "ui/toolkit.h"
 
 class ZO_ContainerWindow;
+class ZO_FriendListWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
 
@@ -17,6 +18,8 @@ class FeatureWindows {
   void SetInteraction(ZO_NPC_InteractionWindow* window);
   ZO_ContainerWindow* Chest() const;
   void SetChest(ZO_ContainerWindow* window);
+  ZO_FriendListWindow* FriendList() const;
+  void SetFriendList(ZO_FriendListWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -24,4 +27,5 @@ class FeatureWindows {
   ZO_KillCheckRef paperdoll_;
   ZO_KillCheckRef interaction_;
   ZO_KillCheckRef chest_;
+  ZO_KillCheckRef friend_list_;
 };
