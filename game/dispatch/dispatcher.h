@@ -169,6 +169,9 @@ bool PartyHp(TDispatcher&, ServerMessage&);
 // The friend and ignore lists; the answers to changes go to their waiting handler.
 bool ListContentsArrived(TDispatcher&, ServerMessage&);
 bool ListStatesArrived(TDispatcher&, ServerMessage&);
+// Trading: the other player's request or the trade's start, and refusals.
+bool TradeQuestionAsked(TDispatcher&, ServerMessage&);
+bool TradeRefused(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

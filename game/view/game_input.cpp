@@ -58,7 +58,8 @@ bool Idle(const ZO_PC& pc) {
 }  // namespace
 
 bool GameScreen::WorldBlocked() const {
-  return Game.Interface.ModalControl != nullptr || Windows.Paperdoll() != nullptr;
+  return Game.Interface.ModalControl != nullptr || Windows.Paperdoll() != nullptr ||
+         Windows.Trade() != nullptr;
 }
 
 void GameScreen::HandleKey(const KeyEvent& event) {

@@ -88,8 +88,10 @@ class GameScreen : public ZO_ActorHost {
     int32_t X = 0, Y = 0;
   } OverlayDrag;
 
- private:
+  // A modal dialog, the paperdoll or a trade holds the keys and clicks the world would take.
   bool WorldBlocked() const;
+
+ private:
   // F1..F8: casts or selects the spell of the bar's slot; false for an empty slot.
   bool SpellKey(int32_t slot);
   bool DragOverlay(const MouseEvent& event);

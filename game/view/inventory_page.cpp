@@ -12,6 +12,7 @@
 #include "game/windows/feature_windows.h"
 #include "game/windows/locker_page.h"
 #include "game/windows/paperdoll_window.h"
+#include "game/windows/trade_window.h"
 #include "library/frame_buffer.h"
 #include "protocol/container_messages.h"
 #include "protocol/item_messages.h"
@@ -33,6 +34,7 @@ constexpr int32_t kWorldRight = 639, kWorldBottom = 304;
 // A hotkey slot takes a stack let go inside its square.
 constexpr int32_t kHotkeySide = 44;
 constexpr int32_t kJunkPicture[4] = {39, 172, 130, 194};
+constexpr int32_t kTradePicture[4] = {39, 220, 130, 242};
 constexpr int32_t kLockerPicture[4] = {39, 268, 160, 290};
 constexpr int32_t kChestPicture[4] = {39, 196, 130, 218};
 
@@ -202,10 +204,20 @@ void InventoryPage::Release(ZO_Inventory_Item& item, int32_t x, int32_t y) {
   }
   const bool in_world = x >= 0 && x <= kWorldRight && y >= 0 && y <= kWorldBottom;
   if (in_world && paperdoll == nullptr && Toolkit().InteractionWindowCount == 0 &&
-      world.MapSelX >= 0 && world.MapSelY >= 0) {
+      (Game.Windows == nullptr || Game.Windows->Trade() == nullptr) && world.MapSelX >= 0 &&
+      world.MapSelY >= 0) {
     const int32_t tile_x = world.MapSelX, tile_y = world.MapSelY;
     AskAmount(item, "would you like to drop?", nullptr,
               [this, type, tile_x, tile_y](uint32_t n) { SendDrop(type, n, tile_x, tile_y); });
+  }
+  if (in_world && Game.Windows != nullptr && Game.Windows->Trade() != nullptr &&
+      Game.Windows->Interaction() == nullptr) {
+    AskAmount(
+        item, "would you like to trade?",
+        CropArchive(2, 28, kTradePicture[0], kTradePicture[1], kTradePicture[2], kTradePicture[3]),
+        [this, type](uint32_t n) {
+          SendTradeAction(Game, {trade_action::kAdd, static_cast<uint16_t>(type), n});
+        });
   }
   if (in_world && LockerWindow(Game) != nullptr) {
     AskAmount(item, "would you like to store?",

@@ -4,6 +4,7 @@
 #include "game/windows/friend_list_window.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/paperdoll_window.h"
+#include "game/windows/trade_window.h"
 
 ZO_PaperdollWindow* FeatureWindows::Paperdoll() const {
   return static_cast<ZO_PaperdollWindow*>(paperdoll_.Get());
@@ -29,6 +30,14 @@ void FeatureWindows::SetChest(ZO_ContainerWindow* window) {
   chest_ = ZO_KillCheckRef(window);
 }
 
+ZO_TradeWindow* FeatureWindows::Trade() const {
+  return static_cast<ZO_TradeWindow*>(trade_.Get());
+}
+
+void FeatureWindows::SetTrade(ZO_TradeWindow* window) {
+  trade_ = ZO_KillCheckRef(window);
+}
+
 ZO_FriendListWindow* FeatureWindows::FriendList() const {
   return static_cast<ZO_FriendListWindow*>(friend_list_.Get());
 }
@@ -46,4 +55,6 @@ void FeatureWindows::CloseAll() {
   chest_.Release();
   delete FriendList();
   friend_list_.Release();
+  delete Trade();
+  trade_.Release();
 }

@@ -9,6 +9,7 @@ class ZO_ContainerWindow;
 class ZO_FriendListWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
+class ZO_TradeWindow;
 
 class FeatureWindows {
  public:
@@ -18,6 +19,9 @@ class FeatureWindows {
   void SetInteraction(ZO_NPC_InteractionWindow* window);
   ZO_ContainerWindow* Chest() const;
   void SetChest(ZO_ContainerWindow* window);
+  // While a trade is open the world takes no play input.
+  ZO_TradeWindow* Trade() const;
+  void SetTrade(ZO_TradeWindow* window);
   ZO_FriendListWindow* FriendList() const;
   void SetFriendList(ZO_FriendListWindow* window);
   // Leaving the game: every open window goes.
@@ -28,4 +32,5 @@ class FeatureWindows {
   ZO_KillCheckRef interaction_;
   ZO_KillCheckRef chest_;
   ZO_KillCheckRef friend_list_;
+  ZO_KillCheckRef trade_;
 };

@@ -52,7 +52,7 @@ class DispatcherTest : public ScreensTest {
 
 TEST_F(DispatcherTest, KindsOfLaterFeaturesAreListedAndEveryKindSurvivesAnyScreen) {
   const std::vector<uint8_t> deferred = DeferredKinds();
-  EXPECT_EQ(deferred.size(), 32u);
+  EXPECT_EQ(deferred.size(), 29u);
   for (uint8_t kind :
        {1,  2,  3,  4,  10, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31,
         32, 34, 35, 36, 37, 41, 42, 43, 50, 51, 56, 73, 74, 89, 90, 91, 92, 93, 94, 95, 97, 121}) {
