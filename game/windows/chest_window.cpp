@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/windows/feature_windows.h"
+#include "game/windows/list_rows.h"
 #include "game/windows/trade_item.h"
 #include "library/frame_buffer.h"
 #include "protocol/kinds.h"
@@ -17,7 +18,6 @@ constexpr int32_t kMadeX = 178, kMadeY = 95;
 constexpr int32_t kRowX = 20, kRowTop = 20, kRowHeight = 38;
 constexpr int32_t kRowsRight = 245, kRowsBottom = 210;
 constexpr int32_t kCloseX = 92, kCloseY = 227;
-constexpr int32_t kRightButton = 2;
 
 }  // namespace
 
@@ -67,17 +67,12 @@ void ZO_ContainerWindow::SetItems(const std::vector<StoredStack>& stacks) {
 
 bool ZO_ContainerWindow::HandleMouse(const MouseEvent& event) {
   ZO_Window::HandleMouse(event);
-  if (event.Kind != kMouseDown || event.Button != kRightButton || !IsActive()) return false;
-  const int32_t left = static_cast<int32_t>(X()), top = static_cast<int32_t>(Y());
-  if (event.X < left + kRowX || event.X > left + kRowsRight || event.Y < top + kRowTop ||
-      event.Y > top + kRowsBottom) {
-    return false;
-  }
-  const int32_t row = (event.Y - top - kRowTop) / kRowHeight;
-  if (row >= kChestRows) return false;
+  const std::optional<int32_t> row =
+      RightPressedRow(*this, event, {kRowX, kRowTop, kRowsRight, kRowsBottom}, kRowHeight, 0);
+  if (!row || *row >= kChestRows) return false;
   ChestTransfer take;
   take.Container = ContainerID;
-  take.Row = static_cast<uint8_t>(row);
+  take.Row = static_cast<uint8_t>(*row);
   if (auto payload = ChestTransferPayload(take)) {
     Game.Connection.SendMessage(client_kind::kChestTransfer, std::move(payload));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/windows/feature_windows.h"
+#include "game/windows/list_rows.h"
 #include "library/frame_buffer.h"
 #include "library/text_utils.h"
 #include "protocol/kinds.h"
@@ -28,7 +29,6 @@ constexpr int32_t kTitleX = 21, kTitleY = 16;
 constexpr int32_t kRowsX = 22, kRowsY = 48, kRowHeight = 16, kRowsRight = 245, kRowsBottom = 235;
 constexpr uint8_t kOfflineTranslucency = 80;
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int32_t kRightButton = 2;
 constexpr int32_t kMinNameLength = 4, kMaxTypedName = 13;
 constexpr uint8_t kOperationRemove = 0, kOperationAdd = 1;
 
@@ -233,14 +233,10 @@ void ZO_FriendListWindow::Removed(int32_t number, size_t row) {
 
 bool ZO_FriendListWindow::HandleMouse(const MouseEvent& event) {
   ZO_Window::HandleMouse(event);
-  if (event.Kind != kMouseDown || event.Button != kRightButton || !IsActive()) return false;
-  const int32_t left = static_cast<int32_t>(X()), top = static_cast<int32_t>(Y());
-  if (event.X < left + kRowsX || event.X > left + kRowsRight || event.Y < top + kRowsY ||
-      event.Y > top + kRowsBottom) {
-    return false;
-  }
-  const size_t row = static_cast<size_t>((event.Y - top - kRowsY) / kRowHeight + Scroll->Value);
-  if (row >= Friends.size()) return false;
+  const std::optional<int32_t> pressed = RightPressedRow(
+      *this, event, {kRowsX, kRowsY, kRowsRight, kRowsBottom}, kRowHeight, Scroll->Value);
+  if (!pressed || static_cast<size_t>(*pressed) >= Friends.size()) return false;
+  const size_t row = static_cast<size_t>(*pressed);
   const int32_t number = Friends[row].Number;
   ListChange change;
   change.List = WireList();

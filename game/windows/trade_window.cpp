@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/windows/feature_windows.h"
+#include "game/windows/list_rows.h"
 #include "game/windows/trade_item.h"
 #include "library/frame_buffer.h"
 #include "protocol/kinds.h"
@@ -24,7 +25,6 @@ constexpr int32_t kPartnerScrollX = 252, kOwnScrollX = 518, kScrollY = 42, kScro
 constexpr int32_t kOwnRight = 500, kItemsBottom = 240;
 constexpr uint8_t kLabelTranslucency = 50;
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int32_t kRightButton = 2;
 constexpr int32_t kOffersSound = 4, kAbortSound = 3, kAgreedSound = 17;
 
 void ClearItems(std::vector<ZO_TradeItem*>& items) {
@@ -134,15 +134,10 @@ void ZO_TradeWindow::SetAgreement(bool own_side, bool trading) {
 
 bool ZO_TradeWindow::HandleMouse(const MouseEvent& event) {
   ZO_Window::HandleMouse(event);
-  if (event.Kind != kMouseDown || event.Button != kRightButton || !IsActive()) return false;
-  const int32_t left = static_cast<int32_t>(X()), top = static_cast<int32_t>(Y());
-  if (event.X < left + kOwnX || event.X > left + kOwnRight || event.Y < top + kItemsY ||
-      event.Y > top + kItemsBottom) {
-    return false;
-  }
-  const size_t index =
-      static_cast<size_t>((event.Y - top - kItemsY) / kItemHeight + OwnScroll->Value);
-  if (index >= OwnItems.size()) return false;
+  const std::optional<int32_t> pressed = RightPressedRow(
+      *this, event, {kOwnX, kItemsY, kOwnRight, kItemsBottom}, kItemHeight, OwnScroll->Value);
+  if (!pressed || static_cast<size_t>(*pressed) >= OwnItems.size()) return false;
+  const size_t index = static_cast<size_t>(*pressed);
   SendTradeAction(Game,
                   {trade_action::kRemove, static_cast<uint16_t>(OwnItems[index]->ItemType), 0});
   return false;
