@@ -111,6 +111,7 @@ void TWorld::PlayerDies(Player& player) {
   Log(player.Session, "died at " + std::to_string(c.X) + "," + std::to_string(c.Y));
   player.Seated = false;
   EndLasting(player);
+  AbortTrade(player, "trade ended by a death");
   c.Hp = c.HpMax;
   const bool same_map = c.Map == StartMap->Id;
   Vanish(player, !same_map);

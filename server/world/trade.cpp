@@ -4,8 +4,8 @@
 // and takes back both agreements. When both agreed, everything changes hands in one step: both
 // inventories are worked out on copies first, and unless each side still holds its offer and
 // has room and strength for what it receives, nothing moves and the trade ends. Both
-// characters are then saved in one transaction. An abort, a map change or leaving the game
-// ends the trade for both with nothing moved.
+// characters are then saved in one transaction. An abort, a map change, a death, walking out
+// of range or leaving the game ends the trade for both with nothing moved.
 #include <algorithm>
 #include <cstdlib>
 
@@ -259,4 +259,21 @@ void TWorld::CancelTrade(Player& player) {
   aborted.Code = trade_update::kAborted;
   SendPayload(partner->Session, server_kind::kTradeUpdate, TradeUpdatePayload(aborted));
   EndTrade(player, *partner);
+}
+
+void TWorld::AbortTrade(Player& player, const char* why) {
+  player.TradeAsked = 0;
+  if (player.TradePartner == 0) return;
+  Log(player.Session, why);
+  TradeUpdate aborted;
+  aborted.Code = trade_update::kAborted;
+  SendPayload(player.Session, server_kind::kTradeUpdate, TradeUpdatePayload(aborted));
+  CancelTrade(player);
+}
+
+void TWorld::KeepTradeInReach(Player& player) {
+  if (player.TradePartner == 0) return;
+  const Player* partner = PlayerAt(player.TradePartner);
+  if (partner != nullptr && InTradeRange(player, *partner)) return;
+  AbortTrade(player, "trade ended: the partner is out of reach");
 }

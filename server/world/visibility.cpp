@@ -166,6 +166,7 @@ void TWorld::Moved(ObjectKey key, uint16_t map, uint16_t x, uint16_t y, uint8_t 
     if (it != Players.end()) {
       RefreshSight(it->second);
       KeepServicesInReach(it->second);
+      KeepTradeInReach(it->second);
     }
   }
 }

@@ -352,7 +352,7 @@ void TWorld::CheckMap(Player& player, bool announce_area) {
   Vanish(player, true);
   // A chest or locker of the map it leaves closes, and a trade ends.
   KeepServicesInReach(player);
-  CancelTrade(player);
+  AbortTrade(player, "trade ended by a map change");
   const ServerMap& map = Maps.at(player.Character.Map).Content();
   player.Phase = PlayerPhase::kCheckingMap;
   player.AnnounceArea = announce_area;

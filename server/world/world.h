@@ -406,6 +406,10 @@ class TWorld {
   void ExchangeOffers(Player& a, Player& b);
   // Ends the player's trade, if any, telling the partner; forgets its request to trade.
   void CancelTrade(Player& player);
+  // Ends the player's trade, if any, telling both sides: the server ended it, not a player.
+  void AbortTrade(Player& player, const char* why);
+  // A trade lasts only while both stand within TradeRange of each other.
+  void KeepTradeInReach(Player& player);
   void EndTrade(Player& a, Player& b);
 
   // Chat (chat.cpp): local, global, whisper, party and guild lines and the chat commands.

@@ -201,6 +201,40 @@ TEST_F(SocialTest, AMapChangeEndsTheTrade) {
   EXPECT_EQ(Held("Tomas", kGold), 150u);
 }
 
+TEST_F(SocialTest, WalkingOutOfReachEndsTheTradeForBoth) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(OpenTrade());
+  Act("Mary", trade_action::kAdd, kWoodenSword, 1);
+  Act("Tomas", trade_action::kAgree);
+  LookAll();
+  // Six tiles apart is still in reach; the seventh step ends it.
+  for (int i = 0; i < 6; ++i) StepOf(*client, "Mary", 1);
+  EXPECT_TRUE(Only(Seen("Tomas"), "49 ").empty());
+  EXPECT_EQ(PlayerOf("Mary")->TradePartner, SessionOf("Tomas"));
+  StepOf(*client, "Mary", 1);
+  EXPECT_EQ(Only(Seen("Mary"), "49 "), (Lines{"49 aborted"}));
+  EXPECT_EQ(Only(Seen("Tomas"), "49 "), (Lines{"49 aborted"}));
+  Act("Mary", trade_action::kAgree);
+  EXPECT_EQ(Held("Mary", kWoodenSword), 1u);
+  EXPECT_EQ(Held("Tomas", kWoodenSword), 1u);
+  EXPECT_EQ(PlayerOf("Tomas")->TradePartner, 0u);
+}
+
+TEST_F(SocialTest, DyingEndsTheTradeForBoth) {
+  // A wolf that kills with one blow, five tiles from the start.
+  ASSERT_NO_FATAL_FAILURE(Start(Calm(), {}, {{6, 1, kWolf, 1, 0, 60000}}));
+  ASSERT_NO_FATAL_FAILURE(OpenTrade());
+  Act("Tomas", trade_action::kAdd, kGold, 10);
+  LookAll();
+  StepOf(*client, "Mary", 1);
+  Wait(*client, 3000);
+  EXPECT_EQ(Only(Seen("Mary"), "49 "), (Lines{"49 aborted"}));
+  EXPECT_EQ(Only(Seen("Tomas"), "49 "), (Lines{"49 aborted"}));
+  EXPECT_EQ(PlayerOf("Mary")->TradePartner, 0u);
+  EXPECT_EQ(PlayerOf("Tomas")->TradePartner, 0u);
+  EXPECT_EQ(Held("Tomas", kGold), 150u);
+}
+
 TEST_F(SocialTest, HostileTradeRequestsAreIgnored) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(OpenTrade());
