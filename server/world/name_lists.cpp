@@ -36,10 +36,19 @@ void TWorld::OnFetchList(SessionId id, TBitStream& payload) {
   if (!player) return;
   const auto request = ReadListFetch(payload);
   if (!request || request->first >= kNameLists) return Refuse(*player, "list request malformed");
-  const uint8_t list = request->first;
-  const std::vector<std::string>& names = player->Character.Lists[list];
+  // Answered after any add still with the store's worker, so that the list sent holds it.
+  StoreWork.Submit([this, id, character = player->Character.Id, list = request->first,
+                    stamp = request->second]() -> std::function<void()> {
+    return [this, id, character, list, stamp] { SendList(id, character, list, stamp); };
+  });
+}
+
+void TWorld::SendList(SessionId id, int64_t character, uint8_t list, uint32_t stamp) {
+  auto it = Players.find(id);
+  if (it == Players.end() || it->second.Character.Id != character) return;
+  const std::vector<std::string>& names = it->second.Character.Lists[list];
   // A client without a copy sends 0; an empty list's stamp is 0 too, and it has no names to send.
-  const bool current = request->second == ListStamp(names);
+  const bool current = stamp == ListStamp(names);
   SendPayload(id, server_kind::kListContents,
               ListContentsPayload({list, !current, current ? std::vector<std::string>() : names}));
   std::vector<bool> online;

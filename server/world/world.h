@@ -373,6 +373,8 @@ class TWorld {
   // Friend and ignore lists (name_lists.cpp), kept with the character.
   void OnFetchList(SessionId id, TBitStream& payload);
   void OnChangeList(SessionId id, TBitStream& payload);
+  // The list's names unless the client's stamp matches them, then their online states.
+  void SendList(SessionId id, int64_t character, uint8_t list, uint32_t stamp);
   // The end of an add once the store said whether the name is a character's.
   void FinishListAdd(SessionId id, int64_t character, uint8_t list, const std::string& name,
                      bool exists);

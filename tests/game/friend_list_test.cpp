@@ -46,15 +46,6 @@ class FriendListTest : public InWorldTest {
     const ZO_CacheFIL* kept = State().NameCache.Find("Mira", kFriendList);
     return kept != nullptr ? kept->CharNameList : kNone;
   }
-  static ZO_Button* OkButton(ZO_Dialog* dialog) {
-    ZO_Button* ok = nullptr;
-    for (auto* node = dialog->Window->Children->First; node != nullptr && node->Data != nullptr;
-         node = node->Next) {
-      auto* button = dynamic_cast<ZO_Button*>(node->Data);
-      if (button != nullptr && (ok == nullptr || button->X() < ok->X())) ok = button;
-    }
-    return ok;
-  }
   void RightClickRow(int32_t row) {
     RightClick(static_cast<int>(Window()->X()) + 60,
                static_cast<int>(Window()->Y()) + 48 + 16 * row + 5);

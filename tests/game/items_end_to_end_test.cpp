@@ -21,13 +21,6 @@ class ItemsEndToEndTest : public TwoPlayersTest {
  protected:
   static int CentreX(const ZO_Control* c) { return static_cast<int>(c->X()) + c->Width() / 2; }
   static int CentreY(const ZO_Control* c) { return static_cast<int>(c->Y()) + c->Height() / 2; }
-  // The centre of a stack's image in a client's grid.
-  static std::pair<int, int> StackCentre(Client& c, int32_t type) {
-    const ZO_Inventory_Item* item = c.View->Hud.Inventory.ItemControl(type);
-    if (item == nullptr) return {-1, -1};
-    return {static_cast<int>(item->X()) + item->ImageWidth() / 2,
-            static_cast<int>(item->Y()) + item->ImageHeight() / 2};
-  }
   const ZO_PC* Seen(World& by, const std::string& name) {
     for (const ZO_Object* object : by.AwarenessList) {
       const auto* pc = dynamic_cast<const ZO_PC*>(object);

@@ -49,15 +49,7 @@ class NpcServicesEndToEndTest : public TwoPlayersTest {
     World& state = *who.State;
     ASSERT_TRUE(PassUntil([&] { return NpcNamed(state, name) != nullptr; }, 400)) << name;
     const ZO_NPC* npc = NpcNamed(state, name);
-    state.MapSelX = npc->Pos().X;
-    state.MapSelY = npc->Pos().Y;
-    ZO_ToolkitScope scope(*who.Interface);
-    MouseEvent press;
-    press.Kind = kMouseDown;
-    press.Button = 2;
-    press.X = 320;
-    press.Y = 150;
-    who.View->HandleMouse(press);
+    RightPressOn(who, npc->Pos().X, npc->Pos().Y);
   }
   ZO_NPC_InteractionWindow* Window(Client& who) { return InteractionWindow(*who.Game); }
   void PressRow(size_t row, int32_t x = 100, int32_t y = 8) {
@@ -77,21 +69,6 @@ class NpcServicesEndToEndTest : public TwoPlayersTest {
       return i - static_cast<size_t>(first);
     }
     return std::nullopt;
-  }
-  static ZO_Button* OkButton(ZO_Dialog* dialog) {
-    ZO_Button* ok = nullptr;
-    for (auto* node = dialog->Window->Children->First; node != nullptr && node->Data != nullptr;
-         node = node->Next) {
-      auto* button = dynamic_cast<ZO_Button*>(node->Data);
-      if (button != nullptr && (ok == nullptr || button->X() < ok->X())) ok = button;
-    }
-    return ok;
-  }
-  static std::pair<int, int> StackCentre(Client& c, int32_t type) {
-    const ZO_Inventory_Item* item = c.View->Hud.Inventory.ItemControl(type);
-    if (item == nullptr) return {-1, -1};
-    return {static_cast<int>(item->X()) + item->ImageWidth() / 2,
-            static_cast<int>(item->Y()) + item->ImageHeight() / 2};
   }
   // The first client leaves; the server keeps its last time.
   void LeaveFirstClient() {

@@ -112,16 +112,6 @@ class NpcServicesTest : public InWorldTest {
     Click(static_cast<int>(w->X()) + 22 + x,
           static_cast<int>(w->Y()) + 48 + static_cast<int>(row) * w->RowHeight() + y);
   }
-  // The dialog's OK button: the left one.
-  static ZO_Button* OkButton(ZO_Dialog* dialog) {
-    ZO_Button* ok = nullptr;
-    for (auto* node = dialog->Window->Children->First; node != nullptr && node->Data != nullptr;
-         node = node->Next) {
-      auto* button = dynamic_cast<ZO_Button*>(node->Data);
-      if (button != nullptr && (ok == nullptr || button->X() < ok->X())) ok = button;
-    }
-    return ok;
-  }
 
   std::vector<int32_t> sounds;
 };

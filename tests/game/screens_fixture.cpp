@@ -230,6 +230,16 @@ void ScreensTest::ClickNoticeButton() {
   }
 }
 
+ZO_Button* ScreensTest::OkButton(ZO_Dialog* dialog) {
+  ZO_Button* ok = nullptr;
+  for (auto* node = dialog->Window->Children->First; node != nullptr && node->Data != nullptr;
+       node = node->Next) {
+    auto* button = dynamic_cast<ZO_Button*>(node->Data);
+    if (button != nullptr && (ok == nullptr || button->X() < ok->X())) ok = button;
+  }
+  return ok;
+}
+
 void ScreensTest::CloseNotice() {
   ClickNoticeButton();
   EXPECT_EQ(OpenNotice(), nullptr);

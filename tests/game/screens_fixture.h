@@ -70,6 +70,8 @@ class ScreensTest : public ::testing::Test {
   void PressKey(int vk);
   // A key goes down or up (held keys walk and attack); captured at the end of the next pass.
   void HoldKey(int vk, bool down);
+  // A box's leftmost button: its OK or Yes.
+  static ZO_Button* OkButton(ZO_Dialog* dialog);
   // The open message box, or none.
   ZO_NoticeWindow* OpenNotice() const;
   // Its lines joined with line feeds.

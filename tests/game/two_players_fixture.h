@@ -1,8 +1,8 @@
 #pragma once
 
-// Two players on one dev server: both clients run headless in this process, each pass with its
-// own controls; the server keeps the first client's time. The second client logs in while the
-// first one keeps running, and then runs along in every pass of the first.
+// Two or three players on one dev server: all clients run headless in this process, each pass
+// with its own controls; the server keeps the first client's time. Each further client logs in
+// while the others keep running, and then runs along in every pass of the first.
 
 #include <filesystem>
 #include <functional>
@@ -10,8 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "game/view/inventory_item.h"
 #include "tests/game/world_server_fixture.h"
 #include "ui/toolkit.h"
+#include "world/pc.h"
 
 class TwoPlayersTest : public WorldServerTest {
  protected:
@@ -25,8 +27,10 @@ class TwoPlayersTest : public WorldServerTest {
       server->NowMs = [last] { return last; };
     }
     AlsoEachPass = nullptr;
-    other.client.reset();
-    std::filesystem::remove_all(other.user);
+    for (OtherClient* slot : {&third, &other}) {
+      slot->client.reset();
+      if (!slot->user.empty()) std::filesystem::remove_all(slot->user);
+    }
     WorldServerTest::TearDown();
   }
 
@@ -51,31 +55,75 @@ class TwoPlayersTest : public WorldServerTest {
     ASSERT_EQ(store->CreateCharacter(id, record, 3, &character_id), StoreResult::kOk);
   }
 
+  struct OtherClient {
+    std::unique_ptr<Client> client;
+    platform::HeadlessClock* clock = nullptr;
+    platform::HeadlessWindow* window = nullptr;
+    platform::MemoryIdentityStore* identity = nullptr;
+    platform::RecordingAudio* audio = nullptr;
+    std::filesystem::path user;
+  };
+
   // The second client takes the fixture's place while it logs in; the first one keeps running.
-  void EnterSecondClient(const std::string& account_name) {
-    other.user = user.string() + "_second";
-    std::filesystem::create_directories(other.user);
-    AlsoEachPass = [this] { PassOther(); };
-    SwapClients();
+  void EnterSecondClient(const std::string& account_name) { EnterClient(other, account_name); }
+  void EnterThirdClient(const std::string& account_name) { EnterClient(third, account_name); }
+
+  void EnterClient(OtherClient& slot, const std::string& account_name) {
+    slot.user = user.string() + (&slot == &other ? "_second" : "_third");
+    std::filesystem::create_directories(slot.user);
+    AlsoEachPass = [this] { PassOthers(); };
+    SwapClients(slot);
     received.clear();
     ASSERT_TRUE(StartClient());
     LogInAndEnter(account_name);
-    SwapClients();
+    SwapClients(slot);
   }
 
-  void SwapClients() {
-    std::swap(client, other.client);
-    std::swap(clock, other.clock);
-    std::swap(window, other.window);
-    std::swap(identity, other.identity);
-    std::swap(audio, other.audio);
-    std::swap(user, other.user);
+  // The slot's client takes the fixture's place (clicks and keys go to it), or gives it back.
+  void SwapClients(OtherClient& slot) {
+    std::swap(client, slot.client);
+    std::swap(clock, slot.clock);
+    std::swap(window, slot.window);
+    std::swap(identity, slot.identity);
+    std::swap(audio, slot.audio);
+    std::swap(user, slot.user);
+  }
+  void SwapClients() { SwapClients(other); }
+
+  void PassOthers() {
+    for (OtherClient* slot : {&other, &third}) {
+      if (!slot->client) continue;
+      ZO_ToolkitScope scope(*slot->client->Interface);
+      slot->client->Loop->RunPass();
+    }
   }
 
-  void PassOther() {
-    if (!other.client) return;
-    ZO_ToolkitScope scope(*other.client->Interface);
-    other.client->Loop->RunPass();
+  // The centre of a stack's image in a client's grid, or (-1, -1) without the stack.
+  static std::pair<int, int> StackCentre(Client& c, int32_t type) {
+    const ZO_Inventory_Item* item = c.View->Hud.Inventory.ItemControl(type);
+    if (item == nullptr) return {-1, -1};
+    return {static_cast<int>(item->X()) + item->ImageWidth() / 2,
+            static_cast<int>(item->Y()) + item->ImageHeight() / 2};
+  }
+  static const ZO_PC* PcNamed(const World& in, const std::string& name) {
+    for (const ZO_Object* object : in.AwarenessList) {
+      const auto* pc = dynamic_cast<const ZO_PC*>(object);
+      if (pc != nullptr && pc->Name == name) return pc;
+    }
+    return nullptr;
+  }
+  // A right press on a tile of the world, as the player clicks whoever stands there.
+  static void RightPressOn(Client& who, int32_t x, int32_t y) {
+    World& state = *who.State;
+    state.MapSelX = x;
+    state.MapSelY = y;
+    ZO_ToolkitScope scope(*who.Interface);
+    MouseEvent press;
+    press.Kind = kMouseDown;
+    press.Button = 2;
+    press.X = 320;
+    press.Y = 150;
+    who.View->HandleMouse(press);
   }
 
   // A direction in which the five tiles after the start are open ground of the town.
@@ -91,12 +139,5 @@ class TwoPlayersTest : public WorldServerTest {
     return 0;
   }
 
-  struct {
-    std::unique_ptr<Client> client;
-    platform::HeadlessClock* clock = nullptr;
-    platform::HeadlessWindow* window = nullptr;
-    platform::MemoryIdentityStore* identity = nullptr;
-    platform::RecordingAudio* audio = nullptr;
-    std::filesystem::path user;
-  } other;
+  OtherClient other, third;
 };

@@ -39,6 +39,7 @@ TEST_F(SocialTest, AListIsSentOnlyWhenTheClientsStampIsStale) {
   ASSERT_NO_FATAL_FAILURE(Start());
   auto fetch = [&](uint8_t list, uint32_t stamp) {
     Send("Mary", client_kind::kFetchList, ListFetchPayload(list, stamp));
+    Settle();
     return Seen("Mary");
   };
   // No list yet: an empty list's stamp is the client's "none".
@@ -86,13 +87,20 @@ TEST_F(SocialTest, AListIsSentOnlyWhenTheClientsStampIsStale) {
   EXPECT_EQ(Seen("Mary"), (Lines{"40 list 0 remove result 1", "40 list 0 remove result 0"}));
   EXPECT_EQ(PlayerOf("Mary")->Character.Lists[list_kind::kFriends], (Lines{"Lena"}));
 
+  // A fetch right behind an add, while the store still checks the name, holds the name.
+  ListChange add;
+  add.Name = "Tomas";
+  Send("Mary", client_kind::kChangeList, ListChangePayload(add));
+  EXPECT_EQ(fetch(list_kind::kFriends, ClientStamp({"Lena"})),
+            (Lines{"40 list 0 add result 0", "38 list 0: Lena Tomas", "39 list 0 online: 1 0"}));
+
   // The list is the character's: it is there after leaving and coming back.
   ListAdd("Mary", list_kind::kIgnored, "Tomas");
   ComeBack(*client, "Alice");
   Settle();
   const Player* mary = PlayerOf("Mary");
   ASSERT_NE(mary, nullptr);
-  EXPECT_EQ(mary->Character.Lists[list_kind::kFriends], (Lines{"Lena"}));
+  EXPECT_EQ(mary->Character.Lists[list_kind::kFriends], (Lines{"Lena", "Tomas"}));
   EXPECT_EQ(mary->Character.Lists[list_kind::kIgnored], (Lines{"Tomas"}));
 }
 
