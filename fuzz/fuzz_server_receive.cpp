@@ -5,7 +5,8 @@
 // answers the login requests from a database in memory, and a world of one small map (a door,
 // an exit, a level gate, a rat, a townsman) takes selected characters in; its requests (walks,
 // attacks, sitting, chat, casts, emotes, stat raises, spell bar moves, hotkeys, the HUD's
-// buttons, items and worn equipment) all have handlers, and the seeds reach each of them. New
+// buttons, items and worn equipment, the town's services, parties, lists and trading) all have
+// handlers, and the seeds reach each of them. New
 // characters start with spells on their bar and with gold, a sword, potions and the body
 // armour of their gender, so casts and item requests reach past the first checks.
 #include <cstddef>
