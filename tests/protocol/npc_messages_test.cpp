@@ -9,30 +9,9 @@
 #include "protocol/container_messages.h"
 #include "protocol/messages.h"
 #include "protocol/npc_interaction.h"
+#include "tests/protocol/round_trip.h"
 
 namespace {
-
-template <typename T>
-std::optional<T> RoundTrip(const std::unique_ptr<TBitStream>& payload,
-                           const std::function<std::optional<T>(TBitStream&)>& read) {
-  if (!payload) return std::nullopt;
-  payload->Seek(0);
-  return read(*payload);
-}
-
-// Every payload cut short reads as nothing.
-template <typename T>
-void ExpectCutReadsNothing(const std::unique_ptr<TBitStream>& payload,
-                           const std::function<std::optional<T>(TBitStream&)>& read) {
-  ASSERT_NE(payload, nullptr);
-  const std::vector<uint8_t> bytes = payload->ReadAll();
-  for (size_t length = 0; length < bytes.size(); ++length) {
-    TBitStream cut(0, 8, 8);
-    cut.WriteBlock(bytes.data(), length);
-    cut.Seek(0);
-    EXPECT_FALSE(read(cut)) << "cut to " << length << " of " << bytes.size();
-  }
-}
 
 ShopInfo Shop() {
   ShopInfo shop;

@@ -12,31 +12,9 @@
 #include "protocol/party_messages.h"
 #include "protocol/player_requests.h"
 #include "protocol/trade_messages.h"
+#include "tests/protocol/round_trip.h"
 
 namespace {
-
-template <typename T>
-using Reader = std::function<std::optional<T>(TBitStream&)>;
-
-template <typename T>
-std::optional<T> RoundTrip(const std::unique_ptr<TBitStream>& payload, const Reader<T>& read) {
-  if (!payload) return std::nullopt;
-  payload->Seek(0);
-  return read(*payload);
-}
-
-template <typename T>
-void ExpectCutReadsNothing(const std::unique_ptr<TBitStream>& payload, const Reader<T>& read) {
-  ASSERT_NE(payload, nullptr);
-  payload->Seek(0);
-  const std::vector<uint8_t> bytes = payload->ReadAll();
-  for (size_t length = 0; length < bytes.size(); ++length) {
-    TBitStream cut(0, 8, 8);
-    cut.WriteBlock(bytes.data(), length);
-    cut.Seek(0);
-    EXPECT_FALSE(read(cut)) << "cut to " << length << " of " << bytes.size();
-  }
-}
 
 PartyMemberInfo Member(const std::string& name, uint8_t share, uint8_t level, uint32_t id) {
   return {name, share, level, id};
