@@ -96,7 +96,7 @@ void ZO_Memo::EraseCharacter() {
 
 void ZO_Memo::Draw() {
   if (!Visible || !AncestorsVisible()) return;
-  DrawSprite(*this);
+  if (!NoBackground) DrawSprite(*this);
   ZO_Toolkit& toolkit = Toolkit();
   const int32_t x = static_cast<int32_t>(X()), y = static_cast<int32_t>(Y());
   const int32_t count = static_cast<int32_t>(Lines.size());

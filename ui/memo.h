@@ -32,6 +32,8 @@ class ZO_Memo : public ZO_Control {
   int32_t BlinkCounter = 0;
   bool CaretOn = true;
   bool ReadOnly = false;
+  // Drawn over a window's own text area instead of its box.
+  bool NoBackground = false;
   void* Owner = nullptr;
 
  private:

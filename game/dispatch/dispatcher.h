@@ -172,6 +172,10 @@ bool ListStatesArrived(TDispatcher&, ServerMessage&);
 // Trading: the other player's request or the trade's start, and refusals.
 bool TradeQuestionAsked(TDispatcher&, ServerMessage&);
 bool TradeRefused(TDispatcher&, ServerMessage&);
+// Mail and the town boards: the board and the mail list open their windows.
+bool TownBoardOpened(TDispatcher&, ServerMessage&);
+bool BoardPostAnswered(TDispatcher&, ServerMessage&);
+bool MailListArrived(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

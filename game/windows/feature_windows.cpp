@@ -3,7 +3,10 @@
 #include "game/windows/chest_window.h"
 #include "game/windows/friend_list_window.h"
 #include "game/windows/interaction_window.h"
+#include "game/windows/mail_window.h"
 #include "game/windows/paperdoll_window.h"
+#include "game/windows/post_window.h"
+#include "game/windows/town_board_window.h"
 #include "game/windows/trade_window.h"
 
 ZO_PaperdollWindow* FeatureWindows::Paperdoll() const {
@@ -46,7 +49,37 @@ void FeatureWindows::SetFriendList(ZO_FriendListWindow* window) {
   friend_list_ = ZO_KillCheckRef(window);
 }
 
+ZO_MailWindow* FeatureWindows::Mail() const {
+  return static_cast<ZO_MailWindow*>(mail_.Get());
+}
+
+void FeatureWindows::SetMail(ZO_MailWindow* window) {
+  mail_ = ZO_KillCheckRef(window);
+}
+
+ZO_TownBoardWindow* FeatureWindows::TownBoard() const {
+  return static_cast<ZO_TownBoardWindow*>(town_board_.Get());
+}
+
+void FeatureWindows::SetTownBoard(ZO_TownBoardWindow* window) {
+  town_board_ = ZO_KillCheckRef(window);
+}
+
+ZO_PostWindow* FeatureWindows::Post() const {
+  return static_cast<ZO_PostWindow*>(post_.Get());
+}
+
+void FeatureWindows::SetPost(ZO_PostWindow* window) {
+  post_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
+  delete Post();
+  post_.Release();
+  delete Mail();
+  mail_.Release();
+  delete TownBoard();
+  town_board_.Release();
   delete Paperdoll();
   paperdoll_.Release();
   delete Interaction();

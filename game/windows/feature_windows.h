@@ -7,8 +7,11 @@
 
 class ZO_ContainerWindow;
 class ZO_FriendListWindow;
+class ZO_MailWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
+class ZO_PostWindow;
+class ZO_TownBoardWindow;
 class ZO_TradeWindow;
 
 class FeatureWindows {
@@ -24,6 +27,13 @@ class FeatureWindows {
   void SetTrade(ZO_TradeWindow* window);
   ZO_FriendListWindow* FriendList() const;
   void SetFriendList(ZO_FriendListWindow* window);
+  ZO_MailWindow* Mail() const;
+  void SetMail(ZO_MailWindow* window);
+  ZO_TownBoardWindow* TownBoard() const;
+  void SetTownBoard(ZO_TownBoardWindow* window);
+  // The letter or post being read or written.
+  ZO_PostWindow* Post() const;
+  void SetPost(ZO_PostWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -33,4 +43,7 @@ class FeatureWindows {
   ZO_KillCheckRef chest_;
   ZO_KillCheckRef friend_list_;
   ZO_KillCheckRef trade_;
+  ZO_KillCheckRef mail_;
+  ZO_KillCheckRef town_board_;
+  ZO_KillCheckRef post_;
 };

@@ -1,0 +1,190 @@
+#include "game/windows/town_board_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game/windows/await_reply.h"
+#include "game/windows/feature_windows.h"
+#include "game/windows/post_window.h"
+#include "library/frame_buffer.h"
+#include "library/sprite.h"
+#include "protocol/kinds.h"
+#include "protocol/messages.h"
+#include "protocol/server_connection.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/labels.h"
+#include "ui/memo.h"
+#include "ui/scroll_bar.h"
+#include "world/pc.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint16_t kSheetGroup = 2, kSheetPicture = 60;
+constexpr int32_t kSheetWidth = 484, kSheetHeight = 290;
+constexpr int32_t kTitleX = 20, kTitleY = 16;
+constexpr int32_t kNewX = 285, kCloseX = 380, kButtonsY = 251;
+constexpr int32_t kScrollX = 449, kScrollY = 42, kScrollLength = 186;
+constexpr int32_t kRowX = 23, kRowY = 46, kRowHeight = 15;
+constexpr int32_t kPressLeft = 20, kPressRight = 440, kPressTop = 46, kPressBottom = 238;
+constexpr int32_t kSubjectX = 100, kSubjectWidth = 310;
+constexpr uint8_t kAuthorTranslucency = 30;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBoardSound = 4;
+
+}  // namespace
+
+ZO_TB_PostControl::ZO_TB_PostControl(double x, double y) {
+  Sprite->X = x;
+  Sprite->Y = y;
+}
+
+void ZO_TB_PostControl::SetPost(const ZO_TownBoardPost* post) {
+  Post = post;
+  Visible = post != nullptr;
+  RequestRedraw();
+}
+
+void ZO_TB_PostControl::Draw() {
+  if (!Visible || !AncestorsVisible() || Post == nullptr) return;
+  ZO_Toolkit& toolkit = Toolkit();
+  const int32_t x = static_cast<int32_t>(X()), y = static_cast<int32_t>(Y());
+  toolkit.DrawText(x, y, 0, Post->Author, kWhite, kAuthorTranslucency);
+  toolkit.DrawText(x + kSubjectX, y, 0, FitText(Post->Subject, 0, kSubjectWidth), kWhite, 0);
+}
+
+ZO_TownBoardWindow::ZO_TownBoardWindow(GameContext& game, const BoardListing& listing)
+    : ZO_Window(
+          CropPicture(ArchivePicture(kSheetGroup, kSheetPicture), 0, 0, kSheetWidth, kSheetHeight),
+          0, 0),
+      Game(game),
+      BoardId(listing.Board) {
+  Type = ZO_TOWNBOARD;
+  ++Toolkit().InteractionWindowCount;
+  SetLayer(kLayer);
+  Sprite->Opaque = true;
+  Bounded = true;
+  Center();
+  uint16_t id = listing.FirstPost;
+  for (const BoardListing::Entry& entry : listing.Posts) {
+    Posts.push_back({entry.Author, entry.Subject, id});
+    --id;
+  }
+  auto child = [this](ZO_Control* control) {
+    control->SetParent(this);
+    control->SetLayer(kLayer);
+  };
+  TitleLabel = new ZO_TextLabel(X() + kTitleX, Y() + kTitleY, 0, listing.Title, kWhite, 0);
+  child(TitleLabel);
+  NewButton = MakeSheetButton(1, 16, {0, 174, 91, 203}, {91, 174, 182, 203}, X() + kNewX,
+                              Y() + kButtonsY, [this](ZO_Button*) { WritePost(); });
+  child(NewButton);
+  CloseButton = MakeStripButton(kStripCancelRow, X() + kCloseX, Y() + kButtonsY,
+                                [this](ZO_Button*) { delete this; });
+  child(CloseButton);
+  Scroll = new ZO_ScrollBar(X() + kScrollX, Y() + kScrollY, kScrollLength, true, 0, 0, false,
+                            [this](ZO_ScrollBar*) { Refill(); });
+  child(Scroll);
+  for (int32_t i = 0; i < kRows; ++i) {
+    auto* row = new ZO_TB_PostControl(X() + kRowX, Y() + kRowY + kRowHeight * i);
+    child(row);
+    Rows[static_cast<size_t>(i)] = row;
+  }
+  Toolkit().ModalControl = this;
+  SetFocus();
+  Refill();
+}
+
+ZO_TownBoardWindow::~ZO_TownBoardWindow() {
+  if (ZO_Control* focus = modal_.SavedFocus.Get()) focus->SetFocus();
+  modal_.SavedFocus.Release();
+  for (ZO_TB_PostControl* row : Rows) delete row;
+  delete Scroll;
+  delete NewButton;
+  delete CloseButton;
+  delete TitleLabel;
+  --Toolkit().InteractionWindowCount;
+  modal_.Restore();
+  RequestRedraw();
+}
+
+void ZO_TownBoardWindow::Refill() {
+  const int32_t count = static_cast<int32_t>(Posts.size());
+  Scroll->Maximum = std::max(count - kRows, 0);
+  if (Scroll->Value > Scroll->Maximum) Scroll->SetValue(Scroll->Maximum);
+  for (int32_t i = 0; i < kRows; ++i) {
+    const int32_t index = Scroll->Value + i;
+    Rows[static_cast<size_t>(i)]->SetPost(index < count ? &Posts[static_cast<size_t>(index)]
+                                                        : nullptr);
+  }
+  RequestRedraw();
+}
+
+bool ZO_TownBoardWindow::HandleMouse(const MouseEvent& event) {
+  ZO_Window::HandleMouse(event);
+  if (event.Kind != kMouseDown) return false;
+  const int32_t x = event.X - static_cast<int32_t>(X()), y = event.Y - static_cast<int32_t>(Y());
+  if (x < kPressLeft || x > kPressRight || y < kPressTop || y > kPressBottom) return false;
+  const int32_t index = (y - kPressTop) / kRowHeight + Scroll->Value;
+  if (index >= 0 && index < static_cast<int32_t>(Posts.size())) {
+    Read(Posts[static_cast<size_t>(index)]);
+  }
+  return false;
+}
+
+void ZO_TownBoardWindow::HandleMessage(ServerMessage&, uint8_t kind) {
+  if (kind == kLostConnectionKind) delete this;
+}
+
+void ZO_TownBoardWindow::Read(const ZO_TownBoardPost& post) {
+  Game.Connection.SendMessage(client_kind::kReadBoardPost,
+                              PostReferencePayload({BoardId, post.PostId}));
+  GameContext& game = Game;
+  auto board = std::make_shared<ZO_KillCheckRef>(this);
+  AwaitReply(
+      server_kind::kReadBoardPostResult,
+      [&game](ServerMessage& message) {
+        const std::optional<ReadResult> read = ReadPostRead(*message.Payload);
+        if (!read) return;
+        if (read->Result == 1) {
+          ShowNotice("You can't view this message.", "Can't view message");
+          return;
+        }
+        if (read->Result != 0) {
+          ShowNotice("You don't have permission to view\nthis message.", "Permission denied");
+          return;
+        }
+        auto* shown = new ZO_PostWindow(game, true);
+        shown->Recipient->Text = read->Author;
+        shown->Subject->Text = read->Text.Subject;
+        shown->SetLines(read->Text.Lines);
+      },
+      [board] { delete board->Get(); });
+}
+
+void ZO_TownBoardWindow::WritePost() {
+  auto* post = new ZO_PostWindow(Game, false);
+  post->Owner = ZO_KillCheckRef(this);
+  post->Board = BoardId;
+  if (Game.State.MainChar != nullptr) post->Recipient->Text = Game.State.MainChar->Name;
+  post->Recipient->ReadOnly = true;
+  post->Subject->SetFocus();
+  post->OnSend = [](ZO_PostWindow* window) {
+    if (!CheckWrittenText(*window, false)) return;
+    std::unique_ptr<TBitStream> payload = BoardPostPayload({window->Board, window->Written()});
+    if (!payload) return;
+    window->Game.Connection.SendMessage(client_kind::kPostToBoard, std::move(payload));
+    // The outcome arrives on its own; the board is shown afresh when visited again.
+    delete window->Owner.Get();
+    delete window;
+  };
+}
+
+void OpenTownBoard(GameContext& game, const BoardListing& listing) {
+  if (game.Windows == nullptr) return;
+  delete game.Windows->TownBoard();
+  auto* window = new ZO_TownBoardWindow(game, listing);
+  game.Windows->SetTownBoard(window);
+  game.Interface.PlaySound(kBoardSound);
+}
