@@ -176,6 +176,12 @@ bool TradeRefused(TDispatcher&, ServerMessage&);
 bool TownBoardOpened(TDispatcher&, ServerMessage&);
 bool BoardPostAnswered(TDispatcher&, ServerMessage&);
 bool MailListArrived(TDispatcher&, ServerMessage&);
+// Guilds: the own membership, the outcome of a join request, another player asking to join,
+// and a guild not founded. Lookups and management answers go to their waiting handlers.
+bool GuildMembershipChanged(TDispatcher&, ServerMessage&);
+bool GuildJoinAnswered(TDispatcher&, ServerMessage&);
+bool GuildJoinAsked(TDispatcher&, ServerMessage&);
+bool GuildNotCreated(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -9,6 +9,7 @@
 #include "data/spell_table.h"
 #include "game/dispatch/dispatcher.h"
 #include "game/view/game_screen.h"
+#include "game/windows/guild_pages.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/shop_pages.h"
 #include "game/windows/skill_master_pages.h"
@@ -65,8 +66,11 @@ bool NpcInteraction(TDispatcher& d, ServerMessage& message) {
       if (!KnownSpells(*interaction->Skills)) return false;
       OpenSkillMaster(d.Game, interaction->NpcRef, std::move(*interaction->Skills));
       return true;
+    case npc_service::kGuildMaster:
+      OpenGuildMaster(d.Game, interaction->NpcRef, std::move(interaction->Title));
+      return true;
     default:
-      // The guild master, the barber, the registration office and the priest come later.
+      // The barber, the registration office and the priest come later.
       return true;
   }
 }
