@@ -3,15 +3,13 @@
 // frame), so the fuzzer can reach the handlers behind the hello. Pieces of the size the
 // second byte picks, each 100 ms of the server's clock after the last. The accounts side
 // answers the login requests from a database in memory, and a world of one small map (a door,
-// an exit, a level gate, a rat, a townsman) takes selected characters in; its requests (walks,
-// attacks, sitting, chat, casts, emotes, stat raises, spell bar moves, hotkeys, the HUD's
-// buttons, items and worn equipment, the town's services, parties, lists and trading) all have
-// handlers, and the seeds reach each of them. New
-// characters start with spells on their bar and with gold, a sword, potions and the body
-// armour of their gender, so casts and item requests reach past the first checks.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+// an exit, a level gate, a rat, a townsman, a town board) takes selected characters in; its
+// requests (walks, attacks, sitting, chat, casts, emotes, stat raises, spell bar moves,
+// hotkeys, the HUD's buttons, items and worn equipment, the town's services, parties, lists,
+// trading, letters and the town board) all have handlers, and the seeds reach each of them
+// but the letters and the board. New characters start with spells on their bar and with gold,
+// a sword, potions and the body armour of their gender, so casts and item requests reach past
+// the first checks.
 
 #include "data/door_table.h"
 #include "library/crc32.h"
@@ -28,7 +26,7 @@
 namespace {
 
 // 6 x 6, start at (1, 1), a closed door at (2, 1), an exit at (1, 3) back to (4, 4), a
-// level gate at (1, 0), a rat and a townsman.
+// level gate at (1, 0), a rat, a townsman and a town board at (3, 1).
 const std::vector<ServerMap>& Maps() {
   static const std::vector<ServerMap> maps = [] {
     ServerMap map;
@@ -51,9 +49,10 @@ const std::vector<ServerMap>& Maps() {
     map.Start = std::pair<uint16_t, uint16_t>{1, 1};
     map.Exits.push_back({1, 3, 1, 4, 4, 0, 0});
     map.Exits.push_back({1, 0, 1, 5, 5, 0, 20});
-    // A rat next to the start that fights back, and a townsman.
+    // A rat next to the start that fights back, a townsman and a town board.
     map.Spawns.push_back({2, 2, 0, 1, 1, 1000});
-    map.Residents.push_back({4, 4, 150, 0, "", "", ""});
+    map.Residents.push_back({4, 4, 150, 0, "", "", "", 0, 0, ""});
+    map.Residents.push_back({3, 1, 169, 0, "Board", "board", "", 0, 1, "Notices"});
     return std::vector<ServerMap>{std::move(map)};
   }();
   return maps;

@@ -43,6 +43,21 @@ std::vector<MapFile> ReadFolder(const std::string& folder) {
   return files;
 }
 
+void CheckUnique(const std::vector<MapFile>& files,
+                 std::vector<std::pair<uint16_t, std::string>> MapFile::*fields,
+                 const std::string& what) {
+  std::map<uint16_t, std::string> seen;
+  for (const MapFile& f : files) {
+    for (const auto& [number, field] : f.*fields) {
+      const auto [it, added] = seen.emplace(number, f.Map.Name + ".tmj");
+      if (!added)
+        throw ContentFailure{
+            {f.Map.Name + ".tmj", field,
+             what + " " + std::to_string(number) + " is already on " + it->second}};
+    }
+  }
+}
+
 // What needs all the maps: unique ids, exits that land on a walkable tile of an existing
 // map, one start point for new characters.
 void CheckLinks(const std::string& folder, std::vector<MapFile>& files) {
@@ -88,16 +103,10 @@ void CheckLinks(const std::string& folder, std::vector<MapFile>& files) {
   }
   if (start == nullptr)
     throw ContentFailure{{folder, "objects", "no map has a start point for new characters"}};
-  // Chests are shared by number: two with one number would show each other's stacks.
-  std::map<uint16_t, std::string> chests;
-  for (const MapFile& f : files) {
-    for (const auto& [number, field] : f.ChestFields) {
-      const auto [it, added] = chests.emplace(number, f.Map.Name + ".tmj");
-      if (!added)
-        throw ContentFailure{{f.Map.Name + ".tmj", field,
-                              "chest " + std::to_string(number) + " is already on " + it->second}};
-    }
-  }
+  // Chests and boards are shared by number: two with one number would show each other's
+  // stacks or posts.
+  CheckUnique(files, &MapFile::ChestFields, "chest");
+  CheckUnique(files, &MapFile::BoardFields, "board");
 }
 
 void Pack(MapFile& f) {

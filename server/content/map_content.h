@@ -49,7 +49,14 @@ struct MapResident {
   std::string Role;    // "shop", "locker", "skills", ... or empty
   std::string Says;    // what it answers when spoken to (game code page); may be empty
   uint16_t Chest = 0;  // role "chest": the container number, unique in the world; else 0
+  // Role "board": the town board's number, unique in the world, and its title (game code
+  // page, 1..kMaxBoardTitleLength characters); else 0 and empty.
+  uint16_t Board = 0;
+  std::string Title;
 };
+
+// The title is an 8-bit counted string on the wire.
+inline constexpr size_t kMaxBoardTitleLength = 255;
 
 struct ServerMap {
   uint16_t Id = 0;   // the map number on the wire (10 bits)
@@ -75,8 +82,8 @@ struct ServerMap {
 };
 
 // Resident roles the world knows; a resident without one just talks.
-inline constexpr const char* kResidentRoles[] = {"shop",   "locker", "skills",
-                                                 "barber", "guard",  "chest"};
+inline constexpr const char* kResidentRoles[] = {"shop",  "locker", "skills", "barber",
+                                                 "guard", "chest",  "board"};
 
 // Loads and checks every map of the folder (content/maps), sorted by Id; the first broken map
 // gives its error.

@@ -573,6 +573,20 @@ void MapReader::ReadResident(const json& object, Properties& props, const std::s
   } else if (resident.Role == "chest") {
     Fail(path + ".properties", "a chest without a property \"chest\" (its number)");
   }
+  const json* board = props.Take("board");
+  const json* title = props.Take("title");
+  if (resident.Role == "board") {
+    if (board == nullptr)
+      Fail(path + ".properties", "a town board without a property \"board\" (its number)");
+    if (title == nullptr) Fail(path + ".properties", "a town board without a property \"title\"");
+    resident.Board =
+        static_cast<uint16_t>(Int(*board, props.FieldOf("board"), 1, 65535, "the board number"));
+    resident.Title = Text(*title, props.FieldOf("title"), kMaxBoardTitleLength, false, "the title");
+    out_.BoardFields.emplace_back(resident.Board, props.FieldOf("board"));
+  } else if (board != nullptr || title != nullptr) {
+    Fail(props.FieldOf(board != nullptr ? "board" : "title"),
+         "only a town board has a number and a title");
+  }
   if (!resident_tiles_.emplace(uint32_t{y} * width_ + x, path).second)
     Fail(path, "a second resident on tile " + Pos(x, y));
   out_.Map.Residents.push_back(std::move(resident));

@@ -30,6 +30,8 @@ struct MapFile {
   std::string StartField;  // the start object's field, when the map has one
   // Parallel to the chests among Map.Residents: the field of each chest number.
   std::vector<std::pair<uint16_t, std::string>> ChestFields;
+  // The same for the town boards.
+  std::vector<std::pair<uint16_t, std::string>> BoardFields;
 };
 
 // Reads the text of `file_name` (named in errors); the map's name is the file's stem.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "server/store/character_record.h"
+#include "server/store/mail_record.h"
 
 struct AccountRecord {
   int64_t Id = 0;
@@ -83,6 +84,23 @@ class TAccountStore {
   bool SaveCharacterAndChest(const CharacterRecord& character, uint16_t chest,
                              const std::vector<StoredItem>& stacks);
 
+  // Letters (mail_store.cpp). A character's letters are listed oldest first; a letter is read,
+  // marked read and deleted only by its recipient.
+  // Finds the recipient by name, checks its ignore list and makes room in its mailbox of
+  // `max_mails` (the oldest read letters go), all in one transaction.
+  MailDelivery AddMail(const NewMail& mail, size_t max_mails);
+  std::vector<MailSummary> Mails(int64_t character);
+  // Marks the letter read. None when it is not the character's.
+  std::optional<StoredMail> ReadMail(int64_t character, int64_t mail);
+  bool DeleteMail(int64_t character, int64_t mail);
+  uint32_t UnreadMails(int64_t character);
+
+  // Posts of the town boards, listed oldest first. A board keeps its newest `max_posts`.
+  bool AddPost(const NewPost& post, size_t max_posts);
+  std::vector<MailSummary> Posts(uint16_t board);
+  // None when the post is not on that board.
+  std::optional<StoredMail> ReadPost(uint16_t board, int64_t post);
+
  private:
   explicit TAccountStore(sqlite3* db) : Db(db) {}
   bool Prepare(std::string* error);
@@ -93,6 +111,9 @@ class TAccountStore {
   bool WriteChildren(const CharacterRecord& character);
   bool ReadChildren(CharacterRecord& character, bool equipment_only);
   bool WriteChest(uint16_t chest, const std::vector<StoredItem>& stacks);
+  bool PrepareMail(std::string* error);
+  void FinalizeMail();
+  MailResult AddMailWithin(const NewMail& mail, size_t max_mails, MailDelivery& delivery);
   bool Begin();
   bool End(bool commit);
   void LogError(const char* what);
@@ -131,4 +152,19 @@ class TAccountStore {
   sqlite3_stmt* ClearLists = nullptr;
   sqlite3_stmt* InsertListName = nullptr;
   sqlite3_stmt* FindCharacterName = nullptr;
+  // mail_store.cpp
+  sqlite3_stmt* FindRecipient = nullptr;
+  sqlite3_stmt* FindIgnored = nullptr;
+  sqlite3_stmt* CountMails = nullptr;
+  sqlite3_stmt* DropReadMails = nullptr;
+  sqlite3_stmt* InsertMail = nullptr;
+  sqlite3_stmt* CountUnread = nullptr;
+  sqlite3_stmt* SelectMails = nullptr;
+  sqlite3_stmt* MarkMailRead = nullptr;
+  sqlite3_stmt* SelectMail = nullptr;
+  sqlite3_stmt* RemoveMail = nullptr;
+  sqlite3_stmt* InsertPost = nullptr;
+  sqlite3_stmt* TrimPosts = nullptr;
+  sqlite3_stmt* SelectPosts = nullptr;
+  sqlite3_stmt* SelectPost = nullptr;
 };

@@ -126,8 +126,33 @@ CREATE TABLE character_lists (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 5: letters between characters and the posts of the town boards. Ids are never reused,
+// so an id a client was shown never comes to name a later letter or post.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE mails (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  recipient INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  sender TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  body TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  flags INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX mails_by_recipient ON mails(recipient, id);
+CREATE TABLE board_posts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  board INTEGER NOT NULL,
+  author TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  body TEXT NOT NULL,
+  posted_at INTEGER NOT NULL
+);
+CREATE INDEX board_posts_by_board ON board_posts(board, id);
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
-constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4};
+constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                                     kVersion5};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

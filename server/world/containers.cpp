@@ -93,6 +93,10 @@ void TWorld::KeepServicesInReach(Player& player) {
   if (player.LockerNpc != 0 && !ServiceNpc(player, player.LockerNpc, "locker")) {
     player.LockerNpc = 0;
   }
+  if (player.BoardNpc != 0 && !ServiceNpc(player, player.BoardNpc, "board")) {
+    player.BoardNpc = 0;
+    player.ListedPosts.clear();
+  }
   if (player.OpenChest == 0) return;
   for (const auto& [id, npc] : Npcs) {
     if (npc.Chest == player.OpenChest && ServiceNpc(player, id, "chest")) return;

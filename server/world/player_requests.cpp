@@ -128,15 +128,12 @@ void TWorld::OnSetHotkey(SessionId id, TBitStream& payload) {
 void TWorld::OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload) {
   Player* player = Entered(id, "request");
   if (!player) return;
-  const bool empty_kind = kind == client_kind::kMailList ||
-                          kind == client_kind::kTopBarRightButton ||
+  const bool empty_kind = kind == client_kind::kTopBarRightButton ||
                           kind == client_kind::kTopBarLeftButton ||
                           kind == client_kind::kPageButton1 || kind == client_kind::kPageButton8;
   if (empty_kind && payload.Length() != 0) {
     return Refuse(*player, "empty request with fields it never has");
   }
   Log(id, "kind " + std::to_string(kind) + ": not available yet");
-  Notice(*player, kind == client_kind::kMailList
-                      ? "[Information] Mail is not available yet."
-                      : "[Information] This feature is not available yet.");
+  Notice(*player, "[Information] This feature is not available yet.");
 }

@@ -17,9 +17,9 @@
 namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
-constexpr uint8_t kNotYetAvailable[] = {
-    client_kind::kMailList,    client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-    client_kind::kPageButton1, client_kind::kPageButton8,       client_kind::kRateReputation};
+constexpr uint8_t kNotYetAvailable[] = {client_kind::kTopBarRightButton,
+                                        client_kind::kTopBarLeftButton, client_kind::kPageButton1,
+                                        client_kind::kPageButton8, client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -128,6 +128,12 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kRemovePartyMember, bind(&TWorld::OnRemoveMember));
   Server.SetHandler(client_kind::kTradeRequest, bind(&TWorld::OnTradeRequest));
   Server.SetHandler(client_kind::kTradeAction, bind(&TWorld::OnTradeAction));
+  Server.SetHandler(client_kind::kPostToBoard, bind(&TWorld::OnPostToBoard));
+  Server.SetHandler(client_kind::kReadBoardPost, bind(&TWorld::OnReadPost));
+  Server.SetHandler(client_kind::kMailList, bind(&TWorld::OnMailList));
+  Server.SetHandler(client_kind::kSendMail, bind(&TWorld::OnSendMail));
+  Server.SetHandler(client_kind::kDeleteMail, bind(&TWorld::OnDeleteMail));
+  Server.SetHandler(client_kind::kReadMail, bind(&TWorld::OnReadMail));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -176,7 +182,13 @@ TWorld::~TWorld() {
                        client_kind::kPartyAnswer,
                        client_kind::kRemovePartyMember,
                        client_kind::kTradeRequest,
-                       client_kind::kTradeAction}) {
+                       client_kind::kTradeAction,
+                       client_kind::kPostToBoard,
+                       client_kind::kReadBoardPost,
+                       client_kind::kMailList,
+                       client_kind::kSendMail,
+                       client_kind::kDeleteMail,
+                       client_kind::kReadMail}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -296,8 +308,9 @@ void TWorld::Enter(SessionId id, int64_t account, const CharacterRecord& charact
   // After any save still queued for this character.
   StoreWork.Submit([this, id, character = character.Id]() -> std::function<void()> {
     std::optional<CharacterRecord> record = Store.LoadCharacter(character);
-    return [this, id, character, record = std::move(record)]() mutable {
-      FinishEntering(id, character, std::move(record));
+    const uint32_t unread = record ? Store.UnreadMails(character) : 0;
+    return [this, id, character, record = std::move(record), unread]() mutable {
+      FinishEntering(id, character, std::move(record), unread);
     };
   });
 }
@@ -311,8 +324,8 @@ void TWorld::RefuseEntering(SessionId id, uint32_t code, const char* why) {
   LogInfo("world", "client " + std::to_string(id) + ": " + why);
 }
 
-void TWorld::FinishEntering(SessionId id, int64_t character,
-                            std::optional<CharacterRecord> record) {
+void TWorld::FinishEntering(SessionId id, int64_t character, std::optional<CharacterRecord> record,
+                            uint32_t unread_mails) {
   auto it = Players.find(id);
   // Gone meanwhile.
   if (it == Players.end() || it->second.Phase != PlayerPhase::kLoading ||
@@ -334,6 +347,8 @@ void TWorld::FinishEntering(SessionId id, int64_t character,
   Server.SendFrame(id, server_kind::kEnterGame, *payload);
   player.LastSavedAt = Server.NowMs();
   Log(id, "entered the game as " + player.Character.Name);
+  // Told once the client plays.
+  player.NewMailToTell = unread_mails;
   TellFriends(player, true);
   CheckMap(player, false);
 }
@@ -404,6 +419,7 @@ void TWorld::Correct(Player& player, const char* why) {
 void TWorld::OnGoAheadAck(SessionId id, TBitStream&) {
   if (Player* player = PlayerIn(id, PlayerPhase::kPlacing, "go-ahead acknowledgement")) {
     player->Phase = PlayerPhase::kPlaying;
+    TellNewMail(*player, player->NewMailToTell);
   }
 }
 

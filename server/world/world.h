@@ -115,6 +115,15 @@ struct WorldOptions {
   uint16_t TradeRange = 6;
   // The shortest pause between two party requests, and between two trade requests, of a player.
   uint32_t PlayerRequestMs = 2000;
+  // A mailbox keeps this many letters (the oldest read ones make room); a town board keeps
+  // its newest posts. A player sends one letter and writes one post per pause at most.
+  size_t MaxMails = 200;
+  size_t MaxBoardPosts = 500;
+  uint32_t MailMs = 5000;
+  uint32_t PostMs = 10000;
+  // Unix seconds of the server's clock, for the times of letters and posts; empty: the
+  // system's.
+  std::function<int64_t()> UnixNow;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -199,6 +208,17 @@ struct Player {
   SessionId TradePartner = 0;
   std::vector<StoredItem> TradeOffer;
   bool TradeAgreed = false;
+  // The town board resident whose posts the client shows, or 0; it closes out of reach. The
+  // rows of the posts and of the player's letters as last listed, oldest first: a client's
+  // id is a place in these, so an id never names a letter or post it was not shown.
+  uint32_t BoardNpc = 0;
+  std::vector<int64_t> ListedPosts;
+  std::vector<int64_t> ListedMails;
+  uint64_t NextMailAt = 0;
+  uint64_t NextPostAt = 0;
+  // Unread letters to tell of once the client plays (on entering, or a letter that came
+  // while it changed maps); 0: none.
+  uint32_t NewMailToTell = 0;
 };
 
 class TWorld {
@@ -230,7 +250,8 @@ class TWorld {
   void WaitForStore() { StoreWork.WaitIdle(); }
 
  private:
-  void FinishEntering(SessionId id, int64_t character, std::optional<CharacterRecord> record);
+  void FinishEntering(SessionId id, int64_t character, std::optional<CharacterRecord> record,
+                      uint32_t unread_mails);
   void RefuseEntering(SessionId id, uint32_t code, const char* why);
   // Puts a character whose map or tile is gone on the start point.
   void PlaceValidly(CharacterRecord& character) const;
@@ -450,11 +471,33 @@ class TWorld {
   void OnLockerTransfer(SessionId id, TBitStream& payload);
   void OnChestClosed(SessionId id, TBitStream& payload);
   void OnChestTransfer(SessionId id, TBitStream& payload);
-  // Closes the locker and the chest of a player who is no longer within their reach.
+  // Closes the locker, the chest and the town board of a player who is no longer within their
+  // reach.
   void KeepServicesInReach(Player& player);
   // The chest's new contents to everyone who has it open.
   void ShowChest(uint16_t chest);
   void SaveWithChest(Player& player, uint16_t chest);
+
+  // Letters (mail.cpp): the list, reading, sending and deleting, each answered once the
+  // store's worker has done it, in the order asked.
+  void OnMailList(SessionId id, TBitStream& payload);
+  void OnReadMail(SessionId id, TBitStream& payload);
+  void OnSendMail(SessionId id, TBitStream& payload);
+  void OnDeleteMail(SessionId id, TBitStream& payload);
+  void FinishSendMail(SessionId id, int64_t character, const MailDelivery& delivery);
+  // Kind 85 now when the player plays, else once it does.
+  void TellNewMail(Player& player, uint32_t unread);
+  // The player of that connection if it still plays that character (an answer from the
+  // store's worker may come after it left), or null.
+  Player* StillPlaying(SessionId id, int64_t character);
+  int64_t UnixNow() const;
+
+  // Town boards (town_board.cpp): the posts shown by a board resident, read and written there.
+  void OpenBoard(Player& player, const WorldNpc& board);
+  void OnReadPost(SessionId id, TBitStream& payload);
+  void OnPostToBoard(SessionId id, TBitStream& payload);
+  // The board resident the player has open and in reach for that board number, or null.
+  const WorldNpc* OpenBoardNpc(const Player& player, uint16_t board) const;
 
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);

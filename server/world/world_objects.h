@@ -32,11 +32,13 @@ struct WorldNpc {
   uint64_t NextAttackAt = 0;
   uint64_t StateUntil = 0;  // dying: removal; away: respawn
   SessionId Target = 0;     // the player it chases, or 0
-  // A resident's role ("shop", "locker", "skills", "chest", ... or empty), what it says when
-  // spoken to, and a chest's number.
+  // A resident's role ("shop", "locker", "skills", "chest", "board", ... or empty), what it
+  // says when spoken to, a chest's number, and a town board's number and title.
   std::string Role;
   std::string Says;
   uint16_t Chest = 0;
+  uint16_t Board = 0;
+  std::string Title;
 };
 
 struct GroundItem {

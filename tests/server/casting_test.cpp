@@ -186,8 +186,8 @@ TEST_F(CastingTest, BoltsKillAMonsterThatGivesItsExperience) {
 TEST_F(CastingTest, RefusedCastsChangeNothing) {
   WorldOptions options = Calm();
   options.NoticeRadius = 0;
-  Build({{4, 1, kRat, 1, 0, 60000}, {10, 1, kRat, 1, 0, 60000}}, {{3, 2, kMayor, 0, "", "", ""}},
-        options);
+  Build({{4, 1, kRat, 1, 0, 60000}, {10, 1, kRat, 1, 0, 60000}},
+        {{3, 2, kMayor, 0, "", "", "", 0, 0, ""}}, options);
   Eyes mary_eyes, tomas_eyes;
   // Doom costs 50; with her TP full, none come back.
   Join(*client, mary_eyes, "Alice", "Mary", [](CharacterRecord& c) {

@@ -38,7 +38,7 @@ inline constexpr uint8_t kGlovesSlot = 14;
 class ItemsTest : public LivingWorldTest {
  protected:
   void BuildField(const std::vector<MapSpawn>& spawns = {}, WorldOptions options = Calm()) {
-    std::vector<ServerMap> maps = Meadow(spawns, {});
+    std::vector<ServerMap> maps = Meadow(spawns, fieldResidents);
     MapPayload& tiles = maps[0].Tiles;
     tiles = MapPayload();
     tiles.Width = 40;
@@ -88,4 +88,7 @@ class ItemsTest : public LivingWorldTest {
     return PlayerOf(name)->Character.Items;
   }
   uint32_t Held(std::string_view name, uint16_t type) { return AmountHeld(ItemsOf(name), type); }
+
+  // Who stands on the field BuildField makes.
+  std::vector<MapResident> fieldResidents;
 };

@@ -15,6 +15,7 @@
 #include "protocol/container_messages.h"
 #include "protocol/item_messages.h"
 #include "protocol/list_messages.h"
+#include "protocol/mail_messages.h"
 #include "protocol/npc_interaction.h"
 #include "protocol/object_messages.h"
 #include "protocol/online_list_messages.h"
@@ -424,6 +425,67 @@ struct Eyes {
           default:
             return k + "code " + std::to_string(u->Code);
         }
+      }
+      default:
+        return ReadLetters(type, p);
+    }
+  }
+
+  // Letters and town boards; ids as the client numbers them, counting down.
+  std::string ReadLetters(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    auto text = [](const ReadResult& r) {
+      std::string line = r.Author + ": " + r.Text.Subject;
+      for (const std::string& l : r.Text.Lines) line += " | " + l;
+      return line;
+    };
+    switch (type) {
+      case server_kind::kTownBoard: {
+        const auto b = ReadBoardListing(p);
+        if (!b) return k + "unreadable";
+        std::string line = k + "board " + std::to_string(b->Board) + " " + b->Title + ":";
+        int32_t id = b->FirstPost;
+        for (const BoardListing::Entry& e : b->Posts) {
+          line += " " + std::to_string(id--) + " " + e.Author + ": " + e.Subject + ";";
+        }
+        return line;
+      }
+      case server_kind::kMailList: {
+        const auto m = ReadMailListing(p);
+        if (!m) return k + "unreadable";
+        std::string line = k + "mails:";
+        int32_t id = m->FirstMail;
+        for (const MailListing::Entry& e : m->Mails) {
+          line += " " + std::to_string(id--) + " " + e.Sender + ": " + e.Subject + " (age " +
+                  std::to_string(e.AgeSeconds) + ", flags " + std::to_string(e.Flags) + ");";
+        }
+        return line;
+      }
+      case server_kind::kBoardPostResult:
+      case server_kind::kSendMailResult: {
+        const auto code = ReadMailCode(p);
+        return code ? k + "code " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kReadBoardPostResult: {
+        const auto r = ReadPostRead(p);
+        if (!r) return k + "unreadable";
+        return k + "result " + std::to_string(r->Result) + (r->Result == 0 ? " " + text(*r) : "");
+      }
+      case server_kind::kReadMailResult: {
+        const auto r = ReadMailRead(p);
+        if (!r) return k + "unreadable";
+        if (r->Result != 0) return k + "result " + std::to_string(r->Result);
+        return k + "result 0 age " + std::to_string(r->AgeSeconds) + " " + text(*r);
+      }
+      case server_kind::kDeleteMailResult: {
+        const auto r = ReadDeleteMailResult(p);
+        if (!r) return k + "unreadable";
+        return k + "result " + std::to_string(r->Result) +
+               (r->Result == 0 ? " id " + std::to_string(r->Mail) : "");
+      }
+      case server_kind::kNewMail: {
+        const auto count = ReadNewMailCount(p);
+        return count ? k + "new " + std::to_string(*count) : k + "unreadable";
       }
       default:
         return std::to_string(type);

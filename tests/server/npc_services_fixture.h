@@ -54,15 +54,16 @@ class ServicesTest : public ItemsTest {
   }
 
   void BuildServices(WorldOptions options = Services()) {
-    std::vector<ServerMap> maps = Meadow({{35, 10, kRat, 1, 0, 30000}},
-                                         {{3, 1, 146, 0, "Tamsin", "shop", "", 0},
-                                          {1, 3, 139, 0, "Aldric", "skills", "", 0},
-                                          {3, 3, 135, 0, "Orla", "locker", "", 0},
-                                          {4, 1, 111, 0, "Town Chest", "chest", "", kTownChest},
-                                          {0, 1, 141, 0, "Hollis", "", "Lovely weather.", 0},
-                                          {0, 0, 142, 0, "Pip", "", "", 0},
-                                          {30, 1, 127, 0, "Brom", "shop", "", 0}});
-    maps[1].Residents = {{3, 3, 111, 0, "Cellar Chest", "chest", "", kCellarChest}};
+    std::vector<ServerMap> maps =
+        Meadow({{35, 10, kRat, 1, 0, 30000}},
+               {{3, 1, 146, 0, "Tamsin", "shop", "", 0, 0, ""},
+                {1, 3, 139, 0, "Aldric", "skills", "", 0, 0, ""},
+                {3, 3, 135, 0, "Orla", "locker", "", 0, 0, ""},
+                {4, 1, 111, 0, "Town Chest", "chest", "", kTownChest, 0, ""},
+                {0, 1, 141, 0, "Hollis", "", "Lovely weather.", 0, 0, ""},
+                {0, 0, 142, 0, "Pip", "", "", 0, 0, ""},
+                {30, 1, 127, 0, "Brom", "shop", "", 0, 0, ""}});
+    maps[1].Residents = {{3, 3, 111, 0, "Cellar Chest", "chest", "", kCellarChest, 0, ""}};
     MakeWorld(options, std::move(maps));
   }
 

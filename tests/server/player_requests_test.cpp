@@ -130,8 +130,8 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   Join(*client, eyes, "Alice", "Mary");
   Look(*client, eyes);
 
-  client->SendMessage(client_kind::kMailList, NewPayload());
-  EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] Mail is not available yet."}));
+  client->SendMessage(client_kind::kTopBarLeftButton, NewPayload());
+  EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
   // Pressed again at once: no second notice.
   client->SendMessage(client_kind::kPageButton1, NewPayload());
   EXPECT_TRUE(Look(*client, eyes).empty());

@@ -8,7 +8,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST_F(LivingWorldTest, TwoPlayersSeeEachOtherAndEachStepInOrder) {
-  Build({}, {{5, 5, kMayor, 2, "Mayor", "", ""}});
+  Build({}, {{5, 5, kMayor, 2, "Mayor", "", "", 0, 0, ""}});
   Eyes mary_eyes, tomas_eyes;
   Join(*client, mary_eyes, "Alice", "Mary");
   // The NPC id width comes before the first NPC.
@@ -33,7 +33,7 @@ TEST_F(LivingWorldTest, TwoPlayersSeeEachOtherAndEachStepInOrder) {
 TEST_F(LivingWorldTest, AnNpcStepUsesTheNpcCodes) {
   WorldOptions options = Calm();
   options.WanderMs = 1000;
-  Build({}, {{5, 5, kMayor, 2, "Mayor", "", ""}}, options);
+  Build({}, {{5, 5, kMayor, 2, "Mayor", "", "", 0, 0, ""}}, options);
   Eyes eyes;
   Join(*client, eyes, "Alice", "Mary");
   Wait(*client, 20000);
@@ -51,7 +51,7 @@ TEST_F(LivingWorldTest, AnNpcStepUsesTheNpcCodes) {
 
 TEST_F(LivingWorldTest, LeavingSightOrTheGameRemovesAndLaterEntriesMoveUp) {
   // Two townsfolk, so the third client's list grows to four entries (3-bit object numbers).
-  Build({}, {{3, 3, kMayor, 0, "", "", ""}, {4, 3, kMayor, 0, "", "", ""}});
+  Build({}, {{3, 3, kMayor, 0, "", "", "", 0, 0, ""}, {4, 3, kMayor, 0, "", "", "", 0, 0, ""}});
   Eyes mary_eyes, tomas_eyes, lena_eyes;
   Join(*client, mary_eyes, "Alice", "Mary");
   auto tomas = MakeClient();
@@ -95,7 +95,7 @@ TEST_F(LivingWorldTest, LeavingSightOrTheGameRemovesAndLaterEntriesMoveUp) {
 }
 
 TEST_F(LivingWorldTest, AMapChangeEmptiesTheListBeforeTheMapCheck) {
-  Build({}, {{3, 3, kMayor, 0, "", "", ""}});
+  Build({}, {{3, 3, kMayor, 0, "", "", "", 0, 0, ""}});
   Eyes mary_eyes, tomas_eyes;
   Join(*client, mary_eyes, "Alice", "Mary");
   auto tomas = MakeClient();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST_F(CommittedMaps, TheMineIsReachedOnlyPastALevelGate) {
   for (const MapExit& exit : mine.Exits) EXPECT_EQ(exit.MinLevel, 0) << "the way out is open";
 }
 
-TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterAndDoorsToOpen) {
+TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardAndDoorsToOpen) {
   const ServerMap& town = Named("town");
   auto count = [&](const std::string& role) {
     return std::count_if(town.Residents.begin(), town.Residents.end(),
@@ -104,6 +105,15 @@ TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterAndDoorsToOpen) {
   EXPECT_GE(count("shop"), 2);
   EXPECT_EQ(count("locker"), 1);
   EXPECT_EQ(count("skills"), 1);
+  ASSERT_EQ(count("board"), 1);
+  const MapResident& board = *std::find_if(town.Residents.begin(), town.Residents.end(),
+                                           [](const MapResident& r) { return r.Role == "board"; });
+  EXPECT_NE(board.Board, 0);
+  EXPECT_FALSE(board.Title.empty());
+  ASSERT_TRUE(town.Start);
+  EXPECT_LE(std::max(std::abs(board.X - town.Start->first), std::abs(board.Y - town.Start->second)),
+            3)
+      << "a new character finds the board in reach";
   for (const MapResident& r : town.Residents) EXPECT_TRUE(town.IsWalkable(r.X, r.Y)) << r.Name;
 
   int doors = 0;

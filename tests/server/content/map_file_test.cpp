@@ -333,6 +333,27 @@ const BrokenCase kBrokenCases[] = {
        f.AObject(4)["properties"].push_back(Property("chest", 0));
      },
      "a.tmj", "layers[5].objects[4].properties.chest", "outside 1..65535"},
+    {"BoardNumberTwice",
+     [](Fixture& f) {
+       f.A["layers"][5]["objects"].push_back(
+           Object("resident", 1, 2,
+                  {Property("npc", "Herald"), Property("role", "board"), Property("board", 2),
+                   Property("title", "News")}));
+       f.B["layers"][2]["objects"].push_back(
+           Object("resident", 1, 1,
+                  {Property("npc", "Herald"), Property("role", "board"), Property("board", 2),
+                   Property("title", "More news")}));
+     },
+     "b.tmj", "layers[2].objects[1].properties.board", "board 2 is already on a.tmj"},
+    {"BoardWithoutItsTitle",
+     [](Fixture& f) {
+       Fixture::SetProperty(f.AObject(4), "role", "board");
+       f.AObject(4)["properties"].push_back(Property("board", 3));
+     },
+     "a.tmj", "layers[5].objects[4].properties", "without a property \"title\""},
+    {"TitleOfNoBoard",
+     [](Fixture& f) { f.AObject(4)["properties"].push_back(Property("title", "Notices")); },
+     "a.tmj", "layers[5].objects[4].properties.title", "only a town board"},
     {"AreaNotInTheCodePage", [](Fixture& f) { f.A["properties"][1]["value"] = "\xE6\x9D\xB1"; },
      "a.tmj", "properties.area", "code page"},
 };

@@ -19,10 +19,10 @@ constexpr uint16_t kLeatherGloves = 114;
 // One map with a shop keeper, a skill master, a chest and a guard.
 std::vector<ServerMap> Residents() {
   ServerMap map;
-  map.Residents = {{1, 1, 146, 0, "Tamsin", "shop", "", 0},
-                   {2, 2, 139, 0, "Aldric", "skills", "", 0},
-                   {3, 3, 111, 0, "Old Chest", "chest", "", 4},
-                   {4, 4, 136, 0, "Garrick", "guard", "", 0}};
+  map.Residents = {{1, 1, 146, 0, "Tamsin", "shop", "", 0, 0, ""},
+                   {2, 2, 139, 0, "Aldric", "skills", "", 0, 0, ""},
+                   {3, 3, 111, 0, "Old Chest", "chest", "", 4, 0, ""},
+                   {4, 4, 136, 0, "Garrick", "guard", "", 0, 0, ""}};
   return {map};
 }
 
