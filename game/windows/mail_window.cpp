@@ -24,13 +24,8 @@
 
 namespace {
 
-constexpr uint16_t kSheetGroup = 2, kSheetPicture = 60, kRowButtons = 68;
-constexpr int32_t kSheetWidth = 484, kSheetHeight = 290;
-constexpr int32_t kTitleX = 20, kTitleY = 16, kEmptyX = 20, kEmptyY = 46;
-constexpr int32_t kNewX = 285, kCloseX = 380, kButtonsY = 251;
-constexpr int32_t kScrollX = 449, kScrollY = 42, kScrollLength = 186;
-constexpr int32_t kRowX = 23, kRowY = 46, kRowHeight = 15;
-constexpr int32_t kPressLeft = 20, kPressRight = 410, kPressTop = 46, kPressBottom = 238;
+constexpr uint16_t kSheetGroup = 2, kRowButtons = 68;
+constexpr int32_t kEmptyX = 20, kEmptyY = 46, kPressRight = 410;
 constexpr int32_t kReplyX = 394, kDeleteX = 408, kButtonSize = 13;
 constexpr int32_t kDateX = 12, kSenderX = 112, kSenderWidth = 80, kSubjectX = 202;
 constexpr int32_t kSubjectWidth = 188, kIconShift = 5;
@@ -71,7 +66,7 @@ ZO_MailControl::ZO_MailControl(GameContext& game, double x, double y, ZO_MailWin
       });
   for (ZO_Button* button : {ReplyButton, DeleteButton}) {
     button->SetParent(this);
-    button->SetLayer(ZO_MailWindow::kLayer);
+    button->SetLayer(ZO_LetterListWindow::kLayer);
   }
 }
 
@@ -114,85 +109,41 @@ void ZO_MailControl::Draw() {
 }
 
 ZO_MailWindow::ZO_MailWindow(GameContext& game, std::vector<ZO_Mail> mails)
-    : ZO_Window(
-          CropPicture(ArchivePicture(kSheetGroup, kSheetPicture), 0, 0, kSheetWidth, kSheetHeight),
-          0, 0),
+    : ZO_LetterListWindow(
+          OwnName(game) + "'s Private Mails", [this] { Write(nullptr); }, [this] { Refill(); }),
       Game(game),
       Mails(std::move(mails)) {
-  ++Toolkit().InteractionWindowCount;
-  SetLayer(kLayer);
-  Sprite->Opaque = true;
-  Bounded = true;
-  Center();
-  auto child = [this](ZO_Control* control) {
-    control->SetParent(this);
-    control->SetLayer(kLayer);
-  };
-  TitleLabel = new ZO_TextLabel(X() + kTitleX, Y() + kTitleY, 0, OwnName(game) + "'s Private Mails",
-                                kWhite, 0);
-  child(TitleLabel);
   EmptyLabel = new ZO_TextLabel(X() + kEmptyX, Y() + kEmptyY, 0, "You have no private messages",
                                 kWhite, kEmptyTranslucency);
-  child(EmptyLabel);
-  NewButton = MakeSheetButton(1, 16, {0, 174, 91, 203}, {91, 174, 182, 203}, X() + kNewX,
-                              Y() + kButtonsY, [this](ZO_Button*) { Write(nullptr); });
-  child(NewButton);
-  CloseButton = MakeStripButton(kStripCancelRow, X() + kCloseX, Y() + kButtonsY,
-                                [this](ZO_Button*) { delete this; });
-  child(CloseButton);
-  Scroll = new ZO_ScrollBar(X() + kScrollX, Y() + kScrollY, kScrollLength, true, 0, 0, false,
-                            [this](ZO_ScrollBar*) { Refill(); });
-  child(Scroll);
+  Adopt(EmptyLabel);
   for (int32_t i = 0; i < kRows; ++i) {
     auto* row = new ZO_MailControl(game, X() + kRowX, Y() + kRowY + kRowHeight * i, *this);
-    child(row);
+    Adopt(row);
     Rows[static_cast<size_t>(i)] = row;
   }
-  Toolkit().ModalControl = this;
-  SetFocus();
+  TakeModal();
   Refill();
 }
 
 ZO_MailWindow::~ZO_MailWindow() {
-  if (ZO_Control* focus = modal_.SavedFocus.Get()) focus->SetFocus();
-  modal_.SavedFocus.Release();
   for (ZO_MailControl* row : Rows) delete row;
-  delete Scroll;
-  delete NewButton;
-  delete CloseButton;
-  delete TitleLabel;
   delete EmptyLabel;
-  --Toolkit().InteractionWindowCount;
-  modal_.Restore();
-  RequestRedraw();
 }
 
 void ZO_MailWindow::Refill() {
-  const int32_t count = static_cast<int32_t>(Mails.size());
-  Scroll->Maximum = std::max(count - kRows, 0);
-  if (Scroll->Value > Scroll->Maximum) Scroll->SetValue(Scroll->Maximum);
-  const int32_t first = Scroll->Value;
-  for (int32_t i = 0; i < kRows; ++i) {
-    const int32_t index = first + i;
-    Rows[static_cast<size_t>(i)]->SetMail(index < count ? &Mails[static_cast<size_t>(index)]
-                                                        : nullptr);
+  const size_t first = static_cast<size_t>(FirstShown(Mails.size()));
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    Rows[i]->SetMail(first + i < Mails.size() ? &Mails[first + i] : nullptr);
   }
   EmptyLabel->Visible = Mails.empty();
-  RequestRedraw();
 }
 
 bool ZO_MailWindow::HandleMouse(const MouseEvent& event) {
   ZO_Window::HandleMouse(event);
-  if (event.Kind != kMouseDown || event.Button != 1) return false;
-  const int32_t x = event.X - static_cast<int32_t>(X()), y = event.Y - static_cast<int32_t>(Y());
-  if (x < kPressLeft || x > kPressRight || y < kPressTop || y > kPressBottom) return false;
-  const int32_t index = (y - kPressTop) / kRowHeight + Scroll->Value;
-  if (index >= 0 && index < static_cast<int32_t>(Mails.size())) Read(static_cast<size_t>(index));
+  if (const std::optional<size_t> mail = PressedEntry(event, kPressRight, Mails.size(), true)) {
+    Read(*mail);
+  }
   return false;
-}
-
-void ZO_MailWindow::HandleMessage(ServerMessage&, uint8_t kind) {
-  if (kind == kLostConnectionKind) delete this;
 }
 
 void ZO_MailWindow::Read(size_t index) {

@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "game/game_context.h"
+#include "game/windows/letter_list_window.h"
 #include "protocol/mail_messages.h"
-#include "ui/dialogs.h"
-#include "ui/window.h"
 
 class ZO_Button;
 class ZO_MailWindow;
 class ZO_PostWindow;
-class ZO_ScrollBar;
 class ZO_TextLabel;
 
 struct ZO_Mail {
@@ -44,16 +42,12 @@ class ZO_MailControl : public ZO_Control {
   GameContext& game_;
 };
 
-class ZO_MailWindow : public ZO_Window {
+class ZO_MailWindow : public ZO_LetterListWindow {
  public:
-  static constexpr int32_t kLayer = 10;
-  static constexpr int32_t kRows = 13;
-
   ZO_MailWindow(GameContext& game, std::vector<ZO_Mail> mails);
   ~ZO_MailWindow() override;
 
   bool HandleMouse(const MouseEvent& event) override;
-  void HandleMessage(ServerMessage& message, uint8_t kind) override;
 
   void Refill();
   // Marks the mail read and asks for its text.
@@ -67,14 +61,7 @@ class ZO_MailWindow : public ZO_Window {
   GameContext& Game;
   std::vector<ZO_Mail> Mails;
   std::array<ZO_MailControl*, kRows> Rows{};
-  ZO_ScrollBar* Scroll = nullptr;
-  ZO_Button* NewButton = nullptr;
-  ZO_Button* CloseButton = nullptr;
-  ZO_TextLabel* TitleLabel = nullptr;
   ZO_TextLabel* EmptyLabel = nullptr;
-
- private:
-  ZO_ModalScope modal_;
 };
 
 // The mails of a listing, their ids counting down from its first id, each dated `age` seconds

@@ -21,13 +21,7 @@
 
 namespace {
 
-constexpr uint16_t kSheetGroup = 2, kSheetPicture = 60;
-constexpr int32_t kSheetWidth = 484, kSheetHeight = 290;
-constexpr int32_t kTitleX = 20, kTitleY = 16;
-constexpr int32_t kNewX = 285, kCloseX = 380, kButtonsY = 251;
-constexpr int32_t kScrollX = 449, kScrollY = 42, kScrollLength = 186;
-constexpr int32_t kRowX = 23, kRowY = 46, kRowHeight = 15;
-constexpr int32_t kPressLeft = 20, kPressRight = 440, kPressTop = 46, kPressBottom = 238;
+constexpr int32_t kPressRight = 440;
 constexpr int32_t kSubjectX = 100, kSubjectWidth = 310;
 constexpr uint8_t kAuthorTranslucency = 30;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -55,86 +49,42 @@ void ZO_TB_PostControl::Draw() {
 }
 
 ZO_TownBoardWindow::ZO_TownBoardWindow(GameContext& game, const BoardListing& listing)
-    : ZO_Window(
-          CropPicture(ArchivePicture(kSheetGroup, kSheetPicture), 0, 0, kSheetWidth, kSheetHeight),
-          0, 0),
+    : ZO_LetterListWindow(
+          listing.Title, [this] { WritePost(); }, [this] { Refill(); }),
       Game(game),
       BoardId(listing.Board) {
   Type = ZO_TOWNBOARD;
-  ++Toolkit().InteractionWindowCount;
-  SetLayer(kLayer);
-  Sprite->Opaque = true;
-  Bounded = true;
-  Center();
   uint16_t id = listing.FirstPost;
   for (const BoardListing::Entry& entry : listing.Posts) {
     Posts.push_back({entry.Author, entry.Subject, id});
     --id;
   }
-  auto child = [this](ZO_Control* control) {
-    control->SetParent(this);
-    control->SetLayer(kLayer);
-  };
-  TitleLabel = new ZO_TextLabel(X() + kTitleX, Y() + kTitleY, 0, listing.Title, kWhite, 0);
-  child(TitleLabel);
-  NewButton = MakeSheetButton(1, 16, {0, 174, 91, 203}, {91, 174, 182, 203}, X() + kNewX,
-                              Y() + kButtonsY, [this](ZO_Button*) { WritePost(); });
-  child(NewButton);
-  CloseButton = MakeStripButton(kStripCancelRow, X() + kCloseX, Y() + kButtonsY,
-                                [this](ZO_Button*) { delete this; });
-  child(CloseButton);
-  Scroll = new ZO_ScrollBar(X() + kScrollX, Y() + kScrollY, kScrollLength, true, 0, 0, false,
-                            [this](ZO_ScrollBar*) { Refill(); });
-  child(Scroll);
   for (int32_t i = 0; i < kRows; ++i) {
     auto* row = new ZO_TB_PostControl(X() + kRowX, Y() + kRowY + kRowHeight * i);
-    child(row);
+    Adopt(row);
     Rows[static_cast<size_t>(i)] = row;
   }
-  Toolkit().ModalControl = this;
-  SetFocus();
+  TakeModal();
   Refill();
 }
 
 ZO_TownBoardWindow::~ZO_TownBoardWindow() {
-  if (ZO_Control* focus = modal_.SavedFocus.Get()) focus->SetFocus();
-  modal_.SavedFocus.Release();
   for (ZO_TB_PostControl* row : Rows) delete row;
-  delete Scroll;
-  delete NewButton;
-  delete CloseButton;
-  delete TitleLabel;
-  --Toolkit().InteractionWindowCount;
-  modal_.Restore();
-  RequestRedraw();
 }
 
 void ZO_TownBoardWindow::Refill() {
-  const int32_t count = static_cast<int32_t>(Posts.size());
-  Scroll->Maximum = std::max(count - kRows, 0);
-  if (Scroll->Value > Scroll->Maximum) Scroll->SetValue(Scroll->Maximum);
-  for (int32_t i = 0; i < kRows; ++i) {
-    const int32_t index = Scroll->Value + i;
-    Rows[static_cast<size_t>(i)]->SetPost(index < count ? &Posts[static_cast<size_t>(index)]
-                                                        : nullptr);
+  const size_t first = static_cast<size_t>(FirstShown(Posts.size()));
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    Rows[i]->SetPost(first + i < Posts.size() ? &Posts[first + i] : nullptr);
   }
-  RequestRedraw();
 }
 
 bool ZO_TownBoardWindow::HandleMouse(const MouseEvent& event) {
   ZO_Window::HandleMouse(event);
-  if (event.Kind != kMouseDown) return false;
-  const int32_t x = event.X - static_cast<int32_t>(X()), y = event.Y - static_cast<int32_t>(Y());
-  if (x < kPressLeft || x > kPressRight || y < kPressTop || y > kPressBottom) return false;
-  const int32_t index = (y - kPressTop) / kRowHeight + Scroll->Value;
-  if (index >= 0 && index < static_cast<int32_t>(Posts.size())) {
-    Read(Posts[static_cast<size_t>(index)]);
+  if (const std::optional<size_t> post = PressedEntry(event, kPressRight, Posts.size(), false)) {
+    Read(Posts[*post]);
   }
   return false;
-}
-
-void ZO_TownBoardWindow::HandleMessage(ServerMessage&, uint8_t kind) {
-  if (kind == kLostConnectionKind) delete this;
 }
 
 void ZO_TownBoardWindow::Read(const ZO_TownBoardPost& post) {

@@ -10,13 +10,8 @@
 #include <vector>
 
 #include "game/game_context.h"
+#include "game/windows/letter_list_window.h"
 #include "protocol/mail_messages.h"
-#include "ui/dialogs.h"
-#include "ui/window.h"
-
-class ZO_Button;
-class ZO_ScrollBar;
-class ZO_TextLabel;
 
 struct ZO_TownBoardPost {
   std::string Author;
@@ -33,16 +28,12 @@ class ZO_TB_PostControl : public ZO_Control {
   const ZO_TownBoardPost* Post = nullptr;
 };
 
-class ZO_TownBoardWindow : public ZO_Window {
+class ZO_TownBoardWindow : public ZO_LetterListWindow {
  public:
-  static constexpr int32_t kLayer = 10;
-  static constexpr int32_t kRows = 13;
-
   ZO_TownBoardWindow(GameContext& game, const BoardListing& listing);
   ~ZO_TownBoardWindow() override;
 
   bool HandleMouse(const MouseEvent& event) override;
-  void HandleMessage(ServerMessage& message, uint8_t kind) override;
 
   void Refill();
   void Read(const ZO_TownBoardPost& post);
@@ -52,13 +43,6 @@ class ZO_TownBoardWindow : public ZO_Window {
   uint16_t BoardId = 0;
   std::vector<ZO_TownBoardPost> Posts;
   std::array<ZO_TB_PostControl*, kRows> Rows{};
-  ZO_ScrollBar* Scroll = nullptr;
-  ZO_Button* NewButton = nullptr;
-  ZO_Button* CloseButton = nullptr;
-  ZO_TextLabel* TitleLabel = nullptr;
-
- private:
-  ZO_ModalScope modal_;
 };
 
 // A board's posts arrived: its window opens, in place of one already open.
