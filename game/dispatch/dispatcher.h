@@ -182,6 +182,12 @@ bool GuildMembershipChanged(TDispatcher&, ServerMessage&);
 bool GuildJoinAnswered(TDispatcher&, ServerMessage&);
 bool GuildJoinAsked(TDispatcher&, ServerMessage&);
 bool GuildNotCreated(TDispatcher&, ServerMessage&);
+// The market: kind 98 code 0 opens the window, which reads the market's lists itself (what
+// came in the pass that opened it is handed on); the results of buying, retrieving and selling.
+bool MarketMessage(TDispatcher&, ServerMessage&);
+bool MarketRetrieved(TDispatcher&, ServerMessage&);
+bool MarketBought(TDispatcher&, ServerMessage&);
+bool MarketSaleRefused(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -4,6 +4,7 @@
 #include "game/windows/friend_list_window.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/mail_window.h"
+#include "game/windows/market_window.h"
 #include "game/windows/paperdoll_window.h"
 #include "game/windows/post_window.h"
 #include "game/windows/town_board_window.h"
@@ -57,6 +58,14 @@ void FeatureWindows::SetMail(ZO_MailWindow* window) {
   mail_ = ZO_KillCheckRef(window);
 }
 
+ZO_MarketWindow* FeatureWindows::Market() const {
+  return static_cast<ZO_MarketWindow*>(market_.Get());
+}
+
+void FeatureWindows::SetMarket(ZO_MarketWindow* window) {
+  market_ = ZO_KillCheckRef(window);
+}
+
 ZO_TownBoardWindow* FeatureWindows::TownBoard() const {
   return static_cast<ZO_TownBoardWindow*>(town_board_.Get());
 }
@@ -80,6 +89,8 @@ void FeatureWindows::CloseAll() {
   mail_.Release();
   delete TownBoard();
   town_board_.Release();
+  delete Market();
+  market_.Release();
   delete Paperdoll();
   paperdoll_.Release();
   delete Interaction();

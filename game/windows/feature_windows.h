@@ -8,6 +8,7 @@
 class ZO_ContainerWindow;
 class ZO_FriendListWindow;
 class ZO_MailWindow;
+class ZO_MarketWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
 class ZO_PostWindow;
@@ -31,6 +32,8 @@ class FeatureWindows {
   void SetMail(ZO_MailWindow* window);
   ZO_TownBoardWindow* TownBoard() const;
   void SetTownBoard(ZO_TownBoardWindow* window);
+  ZO_MarketWindow* Market() const;
+  void SetMarket(ZO_MarketWindow* window);
   // The letter or post being read or written.
   ZO_PostWindow* Post() const;
   void SetPost(ZO_PostWindow* window);
@@ -44,6 +47,7 @@ class FeatureWindows {
   ZO_KillCheckRef friend_list_;
   ZO_KillCheckRef trade_;
   ZO_KillCheckRef mail_;
+  ZO_KillCheckRef market_;
   ZO_KillCheckRef town_board_;
   ZO_KillCheckRef post_;
 };
