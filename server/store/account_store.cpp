@@ -222,7 +222,7 @@ bool TAccountStore::Prepare(std::string* error) {
       return false;
     }
   }
-  return true;
+  return PrepareGuildStatements(error);
 }
 
 TAccountStore::~TAccountStore() {
@@ -236,6 +236,7 @@ TAccountStore::~TAccountStore() {
         InsertListName,  FindCharacterName}) {
     sqlite3_finalize(s);
   }
+  FinalizeGuildStatements();
   sqlite3_close(Db);
 }
 
