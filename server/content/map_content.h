@@ -75,8 +75,8 @@ struct ServerMap {
 };
 
 // Resident roles the world knows; a resident without one just talks.
-inline constexpr const char* kResidentRoles[] = {"shop",   "locker", "skills",
-                                                 "barber", "guard",  "chest"};
+inline constexpr const char* kResidentRoles[] = {"shop",  "locker", "skills", "barber",
+                                                 "guard", "chest",  "guild"};
 
 // Loads and checks every map of the folder (content/maps), sorted by Id; the first broken map
 // gives its error.

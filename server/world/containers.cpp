@@ -93,6 +93,9 @@ void TWorld::KeepServicesInReach(Player& player) {
   if (player.LockerNpc != 0 && !ServiceNpc(player, player.LockerNpc, "locker")) {
     player.LockerNpc = 0;
   }
+  if (player.GuildMaster != 0 && !ServiceNpc(player, player.GuildMaster, "guild")) {
+    player.GuildMaster = 0;
+  }
   if (player.OpenChest == 0) return;
   for (const auto& [id, npc] : Npcs) {
     if (npc.Chest == player.OpenChest && ServiceNpc(player, id, "chest")) return;

@@ -37,8 +37,9 @@ inline constexpr uint8_t kGlovesSlot = 14;
 
 class ItemsTest : public LivingWorldTest {
  protected:
-  void BuildField(const std::vector<MapSpawn>& spawns = {}, WorldOptions options = Calm()) {
-    std::vector<ServerMap> maps = Meadow(spawns, {});
+  void BuildField(const std::vector<MapSpawn>& spawns = {}, WorldOptions options = Calm(),
+                  const std::vector<MapResident>& residents = {}) {
+    std::vector<ServerMap> maps = Meadow(spawns, residents);
     MapPayload& tiles = maps[0].Tiles;
     tiles = MapPayload();
     tiles.Width = 40;
