@@ -281,6 +281,21 @@ TEST_F(GuildTest, OthersSeeTheGuildTagOverTheHeadAndInTheOnlineList) {
                    "(Level 1);"}));
 }
 
+TEST_F(GuildTest, TheGuildChannelReachesTheMembersInTheGame) {
+  ASSERT_NO_FATAL_FAILURE(StartGuilds());
+  ASSERT_NO_FATAL_FAILURE(FoundWardens());
+  Leave("Lena");
+  LookAll();
+  Say(C("Tomas"), "&meet at the gate");
+  EXPECT_EQ(Told("Mary"), (Lines{"18 2 Tomas: meet at the gate"}));
+  EXPECT_TRUE(Told("Tomas").empty());
+  EXPECT_TRUE(Told("Lena").empty());
+  // Lena has left: the channel is closed to her.
+  Say(C("Lena"), "&hello");
+  EXPECT_EQ(Told("Lena"), (Lines{"105 3"}));
+  EXPECT_TRUE(Told("Mary").empty());
+}
+
 TEST_F(GuildTest, AMemberLeavesButTheOwnerCannot) {
   ASSERT_NO_FATAL_FAILURE(StartGuilds());
   ASSERT_NO_FATAL_FAILURE(FoundWardens());

@@ -95,7 +95,7 @@ TEST_F(CommittedMaps, TheMineIsReachedOnlyPastALevelGate) {
   for (const MapExit& exit : mine.Exits) EXPECT_EQ(exit.MinLevel, 0) << "the way out is open";
 }
 
-TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterAndDoorsToOpen) {
+TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterTheGuildMasterAndDoorsToOpen) {
   const ServerMap& town = Named("town");
   auto count = [&](const std::string& role) {
     return std::count_if(town.Residents.begin(), town.Residents.end(),
@@ -104,6 +104,7 @@ TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterAndDoorsToOpen) {
   EXPECT_GE(count("shop"), 2);
   EXPECT_EQ(count("locker"), 1);
   EXPECT_EQ(count("skills"), 1);
+  EXPECT_EQ(count("guild"), 1);
   for (const MapResident& r : town.Residents) EXPECT_TRUE(town.IsWalkable(r.X, r.Y)) << r.Name;
 
   int doors = 0;
