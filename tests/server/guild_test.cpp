@@ -274,6 +274,11 @@ TEST_F(GuildTest, OthersSeeTheGuildTagOverTheHeadAndInTheOnlineList) {
             (Lines{"14 Mary at 1,1", "14 Mary [MW] at 1,1"}));
   Leave("Tomas");
   EXPECT_EQ(Only(Seen("Mary"), "14 "), (Lines{"14 Tomas at 1,1"}));
+  // And in the character information.
+  Send("Tomas", client_kind::kCharacterInfo, CharacterInfoRequestPayload("Mary"));
+  const Lines info = Only(Seen("Tomas"), "51 ");
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_NE(info[0].find("| Guild [MW] | Meadow Wardens |"), std::string::npos) << info[0];
   now += 5000;
   Send("Lena", client_kind::kOnlineList, NewPayload());
   EXPECT_EQ(Only(Seen("Lena"), "65 "),
