@@ -69,6 +69,25 @@ void TWorld::LoadGuilds() {
   for (int64_t id : dropped) Store.DeleteGuild(id);
 }
 
+void TWorld::ForgetCharacter(int64_t character) {
+  GuildRecord* guild = Guilds.Of(character);
+  if (!guild) return;
+  const bool owned = TGuildRoster::Member(*guild, character)->Rank == kGuildOwnerRank;
+  Guilds.Remove(*guild, character);
+  if (guild->Members.empty()) return DisbandGuild(*guild);
+  if (owned) {
+    // The first of the highest rank left: the longest in it among its equals.
+    auto heir = std::min_element(
+        guild->Members.begin(), guild->Members.end(),
+        [](const GuildMemberRecord& a, const GuildMemberRecord& b) { return a.Rank < b.Rank; });
+    heir->Rank = kGuildOwnerRank;
+    LogInfo("world", "guild " + guild->Tag + " passed to " + heir->Name +
+                         " as its owner's character was deleted");
+    SendMembership(heir->Character, kMembershipRank);
+  }
+  SaveGuild(*guild);
+}
+
 void TWorld::OpenGuildMaster(Player& player, const WorldNpc& master) {
   player.GuildMaster = master.Id;
   SendPayload(player.Session, server_kind::kNpcInteraction,

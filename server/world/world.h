@@ -235,6 +235,9 @@ class TWorld {
   // The connection is entering or in the game.
   bool InGame(SessionId id) const { return Players.count(id) > 0; }
   bool CharacterInGame(int64_t character) const;
+  // A deleted character leaves its guild; an owner's passes to the highest-ranked member left,
+  // and a guild left without members is disbanded.
+  void ForgetCharacter(int64_t character);
   // Start point, vital values and starting items of a new character.
   void PrepareNewCharacter(CharacterRecord& character) const;
 

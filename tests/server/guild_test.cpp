@@ -301,6 +301,24 @@ TEST_F(GuildTest, TheGuildChannelReachesTheMembersInTheGame) {
   EXPECT_TRUE(Told("Mary").empty());
 }
 
+TEST_F(GuildTest, ADeletedOwnersGuildPassesToTheHighestRankedMemberLeft) {
+  ASSERT_NO_FATAL_FAILURE(StartGuilds());
+  ASSERT_NO_FATAL_FAILURE(FoundWardens());
+  Assign("Mary", "Lena", 5);
+  LookAll();
+  Disconnect(C("Mary"));
+  Settle();
+  Handshake(C("Mary"));
+  ASSERT_EQ(LogIn(C("Mary"), "Alice", "secret1").Type, server_kind::kLoginAccepted);
+  Ask(C("Mary"), client_kind::kDeleteCharacter, DeleteCharacterPayload("Mary", 0));
+  ASSERT_TRUE(store->Characters(store->FindAccount("Alice")->Id).empty());
+  EXPECT_EQ(Only(Told("Lena"), "63 "), (Lines{"63 rank 0 Owner"}));
+  EXPECT_TRUE(Only(Told("Tomas"), "63 ").empty());
+  EXPECT_EQ(Ranks("MW"), (std::vector<std::pair<std::string, int>>{{"Lena", 0}, {"Tomas", 11}}));
+  Lookup("Tomas", true, "MW");
+  EXPECT_EQ(Told("Tomas"), (Lines{"64 lines | Lena - Owner | Tomas - Recruit"}));
+}
+
 TEST_F(GuildTest, AMemberLeavesButTheOwnerCannot) {
   ASSERT_NO_FATAL_FAILURE(StartGuilds());
   ASSERT_NO_FATAL_FAILURE(FoundWardens());
