@@ -220,8 +220,12 @@ TEST_F(GuildTest, ARankSixRecruiterPaysTheFeeFromItsOwnGold) {
   EXPECT_EQ(Told("Tomas"), (Lines{"63 rank 6 Recruiter"}));
   Leave("Lena");
   LookAll();
+  // A newer request replaces the one to Mary: her yes comes too late.
+  Apply("Lena", "MW", "Mary");
   Apply("Lena", "MW", "Tomas");
   EXPECT_EQ(Told("Tomas"), (Lines{"68 Lena wants to join"}));
+  AnswerApplicant("Mary", true, "Lena");
+  EXPECT_TRUE(Told("Lena").empty());
   AnswerApplicant("Tomas", true, "Lena");
   EXPECT_EQ(Told("Tomas"),
             (Lines{"42 removed 0 x1000", "104 [Information] Lena joined the guild."}));
