@@ -8,6 +8,9 @@
 #include "library/log.h"
 #include "protocol/field_codecs.h"
 #include "server/store/schema.h"
+#include "server/store/statement_use.h"
+
+using namespace store_statements;
 
 namespace {
 
@@ -16,37 +19,6 @@ namespace {
   "id, name, level, gender, skin, hair_style, hair_colour, map, x, y, direction, hp, hp_max, " \
   "tp, tp_max, experience, stat_points, base_stat_1, base_stat_2, base_stat_3, base_stat_4, "  \
   "base_stat_5, base_stat_6"
-
-// Resets a statement and its bindings when the call using it ends.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* statement) : Statement(statement) {}
-  ~StatementUse() {
-    sqlite3_reset(Statement);
-    sqlite3_clear_bindings(Statement);
-  }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* Statement;
-};
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-              : std::string();
-}
-
-// A stored value outside its range (a database edited by hand) reads as `fallback`.
-int64_t ColumnIn(sqlite3_stmt* statement, int column, int64_t min, int64_t max, int64_t fallback) {
-  const int64_t value = sqlite3_column_int64(statement, column);
-  return value >= min && value <= max ? value : fallback;
-}
 
 template <typename T>
 T ColumnAs(sqlite3_stmt* statement, int column, int64_t min, int64_t max, int64_t fallback) {
