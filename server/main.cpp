@@ -229,6 +229,7 @@ int main(int argc, char** argv) {
   };
   flow.InGame = [&world](SessionId id) { return world.InGame(id); };
   flow.CharacterInGame = [&world](int64_t c) { return world.CharacterInGame(c); };
+  flow.CharacterDeleted = [&world](int64_t c) { world.ForgetCharacter(c); };
   flow.PrepareNewCharacter = [&world](CharacterRecord& c) { world.PrepareNewCharacter(c); };
   if (!server.Start(&error)) {
     LogError("morvane-server", "cannot listen on " + options.Address + ":" +

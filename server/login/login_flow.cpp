@@ -296,6 +296,7 @@ void TLoginFlow::OnDeleteCharacter(SessionId id, TBitStream& payload) {
       !(CharacterInGame && CharacterInGame(characters[slot].Id)) &&
       Store.DeleteCharacter(account, characters[slot].Id)) {
     Log(id, "character deleted");
+    if (CharacterDeleted) CharacterDeleted(characters[slot].Id);
   } else {
     Log(id, "deletion refused");
   }

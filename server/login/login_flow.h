@@ -81,6 +81,8 @@ class TLoginFlow {
   std::function<bool(SessionId)> InGame;
   // A character in the game cannot be deleted.
   std::function<bool(int64_t character)> CharacterInGame;
+  // After a character was deleted: the world forgets what it keeps of it.
+  std::function<void(int64_t character)> CharacterDeleted;
   // Fills the starting state of a new character (position, vital values, items).
   std::function<void(CharacterRecord&)> PrepareNewCharacter;
 

@@ -187,7 +187,7 @@ bool TAccountStore::Prepare(std::string* error) {
       return false;
     }
   }
-  return PrepareMail(error);
+  return PrepareMail(error) && PrepareGuildStatements(error);
 }
 
 TAccountStore::~TAccountStore() {
@@ -202,6 +202,7 @@ TAccountStore::~TAccountStore() {
     sqlite3_finalize(s);
   }
   FinalizeMail();
+  FinalizeGuildStatements();
   sqlite3_close(Db);
 }
 

@@ -19,6 +19,7 @@
 
 #include "server/store/character_record.h"
 #include "server/store/mail_record.h"
+#include "server/store/guild_record.h"
 
 struct AccountRecord {
   int64_t Id = 0;
@@ -100,6 +101,15 @@ class TAccountStore {
   std::vector<MailSummary> Posts(uint16_t board);
   // None when the post is not on that board.
   std::optional<StoredMail> ReadPost(uint16_t board, int64_t post);
+  // Guilds (guild_store.cpp). Every guild with its rank names and its members in rank order;
+  // values outside their ranges (a database edited by hand) read as harmless ones.
+  std::vector<GuildRecord> LoadGuilds();
+  // The guild as it stands (its row, rank names and members) and the characters' states in
+  // one transaction, so gold moved between them is never in both or in neither. Members
+  // whose characters were deleted meanwhile are left out.
+  bool SaveGuild(const GuildRecord& guild, const std::vector<CharacterRecord>& characters = {});
+  // The guild with its ranks and memberships.
+  bool DeleteGuild(int64_t guild);
 
  private:
   explicit TAccountStore(sqlite3* db) : Db(db) {}
@@ -117,6 +127,9 @@ class TAccountStore {
   bool Begin();
   bool End(bool commit);
   void LogError(const char* what);
+  bool PrepareGuildStatements(std::string* error);
+  void FinalizeGuildStatements();
+  bool WriteGuild(const GuildRecord& guild);
 
   std::mutex Lock;
   sqlite3* Db = nullptr;
@@ -167,4 +180,13 @@ class TAccountStore {
   sqlite3_stmt* TrimPosts = nullptr;
   sqlite3_stmt* SelectPosts = nullptr;
   sqlite3_stmt* SelectPost = nullptr;
+  sqlite3_stmt* SelectGuilds = nullptr;
+  sqlite3_stmt* SelectGuildRanks = nullptr;
+  sqlite3_stmt* SelectGuildMembers = nullptr;
+  sqlite3_stmt* UpsertGuild = nullptr;
+  sqlite3_stmt* InsertGuildRank = nullptr;
+  sqlite3_stmt* ClearGuildRanks = nullptr;
+  sqlite3_stmt* ClearGuildMembers = nullptr;
+  sqlite3_stmt* InsertGuildMember = nullptr;
+  sqlite3_stmt* RemoveGuild = nullptr;
 };

@@ -150,9 +150,34 @@ CREATE TABLE board_posts (
 CREATE INDEX board_posts_by_board ON board_posts(board, id);
 )sql";
 
+// Version 6: guilds, their twelve rank names (0 the owner's) and their members. A character
+// is in one guild at most; deleting a guild or a character removes the memberships.
+constexpr const char* kVersion6 = R"sql(
+CREATE TABLE guilds (
+  id INTEGER PRIMARY KEY,
+  tag TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  description TEXT NOT NULL,
+  funds INTEGER NOT NULL DEFAULT 0 CHECK (funds >= 0),
+  created INTEGER NOT NULL DEFAULT (strftime('%s', 'now'))
+);
+CREATE TABLE guild_ranks (
+  guild_id INTEGER NOT NULL REFERENCES guilds(id) ON DELETE CASCADE,
+  rank INTEGER NOT NULL CHECK (rank BETWEEN 0 AND 11),
+  name TEXT NOT NULL,
+  PRIMARY KEY (guild_id, rank)
+) WITHOUT ROWID;
+CREATE TABLE guild_members (
+  character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+  guild_id INTEGER NOT NULL REFERENCES guilds(id) ON DELETE CASCADE,
+  rank INTEGER NOT NULL CHECK (rank BETWEEN 0 AND 11)
+);
+CREATE INDEX guild_members_by_guild ON guild_members(guild_id, rank);
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
-constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                                     kVersion5};
+constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3,
+                                                     kVersion4, kVersion5, kVersion6};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

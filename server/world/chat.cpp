@@ -1,5 +1,5 @@
 // Chat lines: local speech to those who see the speaker, the global channel, whispers, the
-// party and guild channels (the guild's does not exist yet) and the chat commands. Each
+// party and guild channels (to the members in the game) and the chat commands. Each
 // connection may send only so many lines per window; the rest are dropped with one warning.
 // Nobody hears a player they ignore; a whisper to someone who ignores the sender comes back
 // with the protocol's own answer for it ("ignores you"), as trade requests do.
@@ -19,6 +19,7 @@
 namespace {
 
 constexpr uint8_t kGlobalChannel = 1;
+constexpr uint8_t kGuildChannel = 2;
 constexpr uint8_t kPartyChannel = 3;
 constexpr uint8_t kPartnerNotFound = 0;
 constexpr uint8_t kPartnerIgnores = 3;
@@ -108,8 +109,19 @@ void TWorld::OnChat(SessionId id, TBitStream& payload) {
       }
       return;
     }
-    case '&':
-      return SendPayload(id, server_kind::kWarning, WarningPayload(kWarningGuildChannel));
+    case '&': {
+      const GuildRecord* guild = Guilds.Of(player.Character.Id);
+      if (!guild)
+        return SendPayload(id, server_kind::kWarning, WarningPayload(kWarningGuildChannel));
+      if (rest.empty()) return;
+      for (const GuildMemberRecord& member : guild->Members) {
+        const Player* listener = PlayerOfCharacter(member.Character);
+        if (!listener || listener->Session == id || Ignores(*listener, player)) continue;
+        SendPayload(listener->Session, server_kind::kChannelMessage,
+                    ChannelMessagePayload({kGuildChannel, player.Character.Name, rest}));
+      }
+      return;
+    }
     case '$':
     case '@':
       return Command(player, text);

@@ -97,6 +97,9 @@ void TWorld::KeepServicesInReach(Player& player) {
     player.BoardNpc = 0;
     player.ListedPosts.clear();
   }
+  if (player.GuildMaster != 0 && !ServiceNpc(player, player.GuildMaster, "guild")) {
+    player.GuildMaster = 0;
+  }
   if (player.OpenChest == 0) return;
   for (const auto& [id, npc] : Npcs) {
     if (npc.Chest == player.OpenChest && ServiceNpc(player, id, "chest")) return;

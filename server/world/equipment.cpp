@@ -124,14 +124,15 @@ void TWorld::OnCharacterInfo(SessionId id, TBitStream& payload) {
   }
   const CharacterRecord& c = other->Character;
   const uint32_t most = MaxMeleeDamage(c, Gear);
+  const GuildRecord* guild = Guilds.Of(c.Id);
   CharacterInfo info;
   info.Name = c.Name;
   info.Gender = c.Look.Gender;
   // At most 31, 31, 15, 31, 31, 31 and 31 characters.
   info.Texts = {LevelTitle(c.Level),
                 "Level " + std::to_string(c.Level),
-                "No guild",
-                "",
+                guild ? "Guild [" + guild->Tag + "]" : "No guild",
+                guild ? guild->Name : "",
                 "Damage " + std::to_string(most / 2 + 1) + "-" + std::to_string(most),
                 "Defence " + std::to_string(Gear.Defence(c)),
                 ""};

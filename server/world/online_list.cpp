@@ -21,6 +21,7 @@ void TWorld::OnOnlineList(SessionId id, TBitStream& payload) {
     entry.FlagA = player->Party != 0 && other.Party == player->Party;
     entry.FlagB = IsFriend(*player, other);
     entry.Name = other.Character.Name;
+    entry.GuildTag = GuildTagOf(other.Character.Id);
     entry.Info = "Level " + std::to_string(other.Character.Level);
     entries.push_back(std::move(entry));
     if (entries.size() == UINT16_MAX) break;

@@ -58,8 +58,14 @@ void TWorld::Announce(Player& viewer, ObjectKey key) {
     const Player* p = Find(key.Id);
     if (!p) return;
     const CharacterRecord& c = p->Character;
-    appears = PcAppears{
-        c.Name, "", c.Look, c.X, c.Y, c.Direction, static_cast<uint8_t>(p->Seated ? 1 : 0), -1};
+    appears = PcAppears{c.Name,
+                        GuildTagOf(c.Id),
+                        c.Look,
+                        c.X,
+                        c.Y,
+                        c.Direction,
+                        static_cast<uint8_t>(p->Seated ? 1 : 0),
+                        -1};
   } else if (key.Kind == ObjectKind::kNpc) {
     const WorldNpc* npc = FindNpc(key.Id);
     if (!npc) return;

@@ -83,6 +83,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   if (!StartMap) LogWarning("world", "no map has a walkable tile; nobody can enter the game");
   SpawnNpcs();
   LoadChests();
+  LoadGuilds();
 
   auto bind = [this](void (TWorld::*member)(SessionId, TBitStream&)) {
     return [this, member](TDevServer&, SessionId id, TBitStream& payload) {
@@ -134,6 +135,11 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kSendMail, bind(&TWorld::OnSendMail));
   Server.SetHandler(client_kind::kDeleteMail, bind(&TWorld::OnDeleteMail));
   Server.SetHandler(client_kind::kReadMail, bind(&TWorld::OnReadMail));
+  Server.SetHandler(client_kind::kGuildLookup, bind(&TWorld::OnGuildLookup));
+  Server.SetHandler(client_kind::kGuildMembership, bind(&TWorld::OnGuildMembership));
+  Server.SetHandler(client_kind::kGuildManage, bind(&TWorld::OnGuildManage));
+  Server.SetHandler(client_kind::kGuildDeposit, bind(&TWorld::OnGuildDeposit));
+  Server.SetHandler(client_kind::kGuildJoinAnswer, bind(&TWorld::OnGuildJoinAnswer));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -188,7 +194,12 @@ TWorld::~TWorld() {
                        client_kind::kMailList,
                        client_kind::kSendMail,
                        client_kind::kDeleteMail,
-                       client_kind::kReadMail}) {
+                       client_kind::kReadMail,
+                       client_kind::kGuildLookup,
+                       client_kind::kGuildMembership,
+                       client_kind::kGuildManage,
+                       client_kind::kGuildDeposit,
+                       client_kind::kGuildJoinAnswer}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -339,12 +350,15 @@ void TWorld::FinishEntering(SessionId id, int64_t character, std::optional<Chara
     LogWarning("world", "character " + player.Character.Name + " had values put right");
   }
   PlaceValidly(player.Character);
-  const WelcomeMessage welcome = BuildWelcome(player.Character, Options.News, Options.NpcIdBits);
+  WelcomeMessage welcome = BuildWelcome(player.Character, Options.News, Options.NpcIdBits);
+  FillGuild(welcome, player.Character.Id);
   auto payload = NewPayload();
   if (!WriteWelcome(*payload, welcome)) {
     return RefuseEntering(id, 1, "entering refused: the welcome does not fit its fields");
   }
   Server.SendFrame(id, server_kind::kEnterGame, *payload);
+  // Members hear their membership once more; the guildless hear nothing.
+  if (welcome.InGuild) SendMembership(player.Character.Id, 1);
   player.LastSavedAt = Server.NowMs();
   Log(id, "entered the game as " + player.Character.Name);
   // Told once the client plays.

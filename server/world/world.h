@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/item_weight.h"
+#include "protocol/guild_messages.h"
 #include "protocol/welcome.h"
 #include "server/content/chest_table.h"
 #include "server/content/map_content.h"
@@ -30,6 +31,7 @@
 #include "server/store/account_store.h"
 #include "server/world/awareness.h"
 #include "server/world/gear.h"
+#include "server/world/guild_roster.h"
 #include "server/world/world_map.h"
 #include "server/world/world_objects.h"
 
@@ -124,6 +126,15 @@ struct WorldOptions {
   // Unix seconds of the server's clock, for the times of letters and posts; empty: the
   // system's.
   std::function<int64_t()> UnixNow;
+  // Founding a guild takes a party of this many players at least, every one of them within
+  // GuildPresenceRange of the founder on its map, and this much of the founder's gold.
+  uint32_t GuildFoundingParty = 7;
+  uint32_t GuildFoundingFee = 25000;
+  // What accepting a member costs: a recruiter of rank 6 pays it, the guild's funds for the
+  // higher ranks.
+  uint32_t GuildJoinFee = 1000;
+  // A recruiter must be this many tiles away at most in each axis, on the applicant's map.
+  uint16_t GuildPresenceRange = 10;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -219,6 +230,13 @@ struct Player {
   // Unread letters to tell of once the client plays (on entering, or a letter that came
   // while it changed maps); 0: none.
   uint32_t NewMailToTell = 0;
+  // The guild master whose window the client shows, or 0; it closes out of its reach.
+  uint32_t GuildMaster = 0;
+  // The recruiter (a character) this player asked to be accepted into its guild, and that
+  // guild, until the recruiter answers; a newer request replaces it.
+  int64_t JoinRecruiter = 0;
+  int64_t JoinGuild = 0;
+  uint64_t NextGuildRequestAt = 0;
 };
 
 class TWorld {
@@ -237,6 +255,9 @@ class TWorld {
   // The connection is entering or in the game.
   bool InGame(SessionId id) const { return Players.count(id) > 0; }
   bool CharacterInGame(int64_t character) const;
+  // A deleted character leaves its guild; an owner's passes to the highest-ranked member left,
+  // and a guild left without members is disbanded.
+  void ForgetCharacter(int64_t character);
   // Start point, vital values and starting items of a new character.
   void PrepareNewCharacter(CharacterRecord& character) const;
 
@@ -498,6 +519,40 @@ class TWorld {
   void OnPostToBoard(SessionId id, TBitStream& payload);
   // The board resident the player has open and in reach for that board number, or null.
   const WorldNpc* OpenBoardNpc(const Player& player, uint16_t board) const;
+  // Guilds (guilds.cpp, guild_management.cpp): the guild master's services, membership and
+  // founding, management by rank, deposits; every change saved whole, together with the
+  // characters whose gold it moved.
+  void LoadGuilds();
+  void OpenGuildMaster(Player& player, const WorldNpc& master);
+  // Whether the player's guild master is in reach; if not, the request is refused.
+  bool AtGuildMaster(Player& player, const char* request);
+  void OnGuildLookup(SessionId id, TBitStream& payload);
+  void OnGuildMembership(SessionId id, TBitStream& payload);
+  void OnGuildManage(SessionId id, TBitStream& payload);
+  void OnGuildDeposit(SessionId id, TBitStream& payload);
+  void OnGuildJoinAnswer(SessionId id, TBitStream& payload);
+  void AskToJoinGuild(Player& player, const std::string& tag, const std::string& recruiter);
+  void LeaveGuild(Player& player);
+  void FoundGuild(Player& player, const GuildMembershipRequest& request);
+  // The result code of a management request (kind 66).
+  uint8_t ManageGuild(Player& player, GuildRecord& guild, const GuildManageRequest& request);
+  uint8_t RenameRanks(Player& player, GuildRecord& guild, uint8_t rank,
+                      const std::vector<std::string>& names);
+  uint8_t AssignRank(Player& player, GuildRecord& guild, uint8_t rank, const std::string& name,
+                     uint8_t new_rank);
+  uint8_t RemoveFromGuild(Player& player, GuildRecord& guild, uint8_t rank,
+                          const std::string& name);
+  void DisbandGuild(GuildRecord& guild);
+  // Kind 63 to the character, if it is in the game: its membership as it now stands (0 none,
+  // 1 all of it, 2 its rank).
+  void SendMembership(int64_t character, uint8_t kind);
+  void FillGuild(WelcomeMessage& welcome, int64_t character);
+  // The tag of the character's guild, or "" (shown over its head and in the online list).
+  std::string GuildTagOf(int64_t character);
+  // Both in the game on one map within GuildPresenceRange of each other.
+  bool InGuildPresence(const Player& a, const Player& b) const;
+  // The guild whole and the characters' states in one transaction.
+  void SaveGuild(const GuildRecord& guild, const std::vector<Player*>& characters = {});
 
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);
@@ -524,6 +579,7 @@ class TWorld {
   std::map<uint16_t, std::vector<StoredItem>> Chests;
   std::map<uint32_t, WorldParty> Parties;
   uint32_t NextPartyId = 1;
+  TGuildRoster Guilds;
   uint32_t NextItemId = 1;
   TGear Gear;
   std::mt19937 Random;

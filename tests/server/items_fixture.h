@@ -37,8 +37,11 @@ inline constexpr uint8_t kGlovesSlot = 14;
 
 class ItemsTest : public LivingWorldTest {
  protected:
-  void BuildField(const std::vector<MapSpawn>& spawns = {}, WorldOptions options = Calm()) {
-    std::vector<ServerMap> maps = Meadow(spawns, fieldResidents);
+  void BuildField(const std::vector<MapSpawn>& spawns = {}, WorldOptions options = Calm(),
+                  const std::vector<MapResident>& residents = {}) {
+    std::vector<MapResident> all = fieldResidents;
+    all.insert(all.end(), residents.begin(), residents.end());
+    std::vector<ServerMap> maps = Meadow(spawns, all);
     MapPayload& tiles = maps[0].Tiles;
     tiles = MapPayload();
     tiles.Width = 40;

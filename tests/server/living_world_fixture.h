@@ -13,6 +13,7 @@
 #include "protocol/action_requests.h"
 #include "protocol/chat_messages.h"
 #include "protocol/container_messages.h"
+#include "protocol/guild_messages.h"
 #include "protocol/item_messages.h"
 #include "protocol/list_messages.h"
 #include "protocol/mail_messages.h"
@@ -71,8 +72,10 @@ struct Eyes {
         const auto o = ReadObjectAppears(p, Widths());
         if (!o) return k + "unreadable";
         Entry e;
+        std::string tag;
         if (const auto* pc = std::get_if<PcAppears>(&*o)) {
           e = {pc->Name, false, pc->X, pc->Y, pc->Look};
+          if (!pc->Tag.empty()) tag = " [" + pc->Tag + "]";
         } else if (const auto* npc = std::get_if<NpcAppears>(&*o)) {
           e = {"npc " + std::to_string(npc->NpcId), true, npc->X, npc->Y, {}};
         } else {
@@ -80,7 +83,7 @@ struct Eyes {
           e = {"item " + std::to_string(item.Type), false, item.X, item.Y, {}};
         }
         List.push_back(e);
-        return k + e.Name + " at " + std::to_string(e.X) + "," + std::to_string(e.Y);
+        return k + e.Name + tag + " at " + std::to_string(e.X) + "," + std::to_string(e.Y);
       }
       case server_kind::kObjectDisappears: {
         const auto oid = ReadObjectNumber(p, Widths());
@@ -251,7 +254,8 @@ struct Eyes {
         if (i->Skills) {
           return k + "skills " + i->Skills->Name + " of npc " + std::to_string(i->NpcRef);
         }
-        return k + "service " + std::to_string(i->Service);
+        return k + "service " + std::to_string(i->Service) +
+               (i->Title.empty() ? "" : " " + i->Title);
       }
       case server_kind::kShopBuyResult:
       case server_kind::kShopSellResult: {
@@ -371,8 +375,8 @@ struct Eyes {
         if (!list) return k + "unreadable";
         std::string line = k + "online:";
         for (const OnlineListEntry& e : *list) {
-          line += " " + e.Name + (e.FlagA ? " party" : "") + (e.FlagB ? " friend" : "") + " (" +
-                  e.Info + ");";
+          line += " " + e.Name + (e.GuildTag.empty() ? "" : " [" + e.GuildTag + "]") +
+                  (e.FlagA ? " party" : "") + (e.FlagB ? " friend" : "") + " (" + e.Info + ");";
         }
         return line;
       }
@@ -425,6 +429,35 @@ struct Eyes {
           default:
             return k + "code " + std::to_string(u->Code);
         }
+      }
+      case server_kind::kGuildMembership: {
+        const auto m = ReadGuildMembership(p);
+        if (!m) return k + "unreadable";
+        const std::string rank = "rank " + std::to_string(m->Rank) + " " + m->RankName;
+        if (m->Kind == 1) return k + "member of " + m->Name + " [" + m->Tag + "] " + rank;
+        return k + (m->Kind == 2 ? rank : "none");
+      }
+      case server_kind::kGuildLookupResult: {
+        const auto r = ReadGuildLookupResult(p);
+        if (!r) return k + "unreadable";
+        if (r->Code != 0) return k + "code " + std::to_string(r->Code);
+        std::string text = k + "lines";
+        for (const std::string& line : r->Lines) text += " | " + line;
+        return text;
+      }
+      case server_kind::kGuildManageResult: {
+        const auto r = ReadGuildManageResult(p);
+        return r ? k + std::to_string(r->Code) + " result " + std::to_string(r->Result)
+                 : k + "unreadable";
+      }
+      case server_kind::kGuildJoinResult:
+      case server_kind::kGuildNotCreated: {
+        const auto code = ReadGuildCode(p);
+        return code ? k + "code " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kGuildJoinRequest: {
+        const auto name = ReadGuildApplicant(p);
+        return name ? k + *name + " wants to join" : k + "unreadable";
       }
       default:
         return ReadLetters(type, p);

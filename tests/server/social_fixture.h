@@ -25,7 +25,7 @@ class SocialTest : public ItemsTest {
   void Start(WorldOptions options = Calm(),
              const std::function<void(const std::string&, CharacterRecord&)>& change = {},
              const std::vector<MapSpawn>& spawns = {}) {
-    BuildField(spawns, options);
+    BuildField(spawns, options, Residents);
     tomas = MakeClient();
     lena = MakeClient();
     const std::pair<TServerConnection*, const char*> who[] = {
@@ -126,6 +126,8 @@ class SocialTest : public ItemsTest {
     return stamp;
   }
 
+  // Residents of the meadow for the next Start.
+  std::vector<MapResident> Residents;
   std::unique_ptr<TServerConnection> tomas, lena;
   std::map<std::string, Eyes> eyes;
 };

@@ -118,6 +118,7 @@ class WorldTest : public LoginTest {
     };
     flow->InGame = [this](SessionId id) { return world->InGame(id); };
     flow->CharacterInGame = [this](int64_t c) { return world->CharacterInGame(c); };
+    flow->CharacterDeleted = [this](int64_t c) { world->ForgetCharacter(c); };
     flow->PrepareNewCharacter = [this](CharacterRecord& c) { world->PrepareNewCharacter(c); };
   }
 

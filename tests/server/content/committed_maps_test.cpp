@@ -96,7 +96,7 @@ TEST_F(CommittedMaps, TheMineIsReachedOnlyPastALevelGate) {
   for (const MapExit& exit : mine.Exits) EXPECT_EQ(exit.MinLevel, 0) << "the way out is open";
 }
 
-TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardAndDoorsToOpen) {
+TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardTheGuildMasterAndDoors) {
   const ServerMap& town = Named("town");
   auto count = [&](const std::string& role) {
     return std::count_if(town.Residents.begin(), town.Residents.end(),
@@ -114,6 +114,7 @@ TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardAndDoorsToOpen)
   EXPECT_LE(std::max(std::abs(board.X - town.Start->first), std::abs(board.Y - town.Start->second)),
             3)
       << "a new character finds the board in reach";
+  EXPECT_EQ(count("guild"), 1);
   for (const MapResident& r : town.Residents) EXPECT_TRUE(town.IsWalkable(r.X, r.Y)) << r.Name;
 
   int doors = 0;
