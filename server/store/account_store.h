@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "server/store/character_record.h"
-#include "server/store/mail_record.h"
 #include "server/store/guild_record.h"
+#include "server/store/mail_record.h"
 
 struct AccountRecord {
   int64_t Id = 0;

@@ -7,7 +7,6 @@
 #include "server/store/account_store.h"
 #include "server/store/sql_helpers.h"
 
-
 namespace {
 
 // The longest texts the guild services carry; longer ones edited into the database are cut.
