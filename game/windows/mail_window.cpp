@@ -38,14 +38,6 @@ std::string OwnName(const GameContext& game) {
   return game.State.MainChar != nullptr ? game.State.MainChar->Name : std::string();
 }
 
-// The moment `age` seconds ago, local time, without its seconds.
-std::string DateOfAge(uint32_t age) {
-  DateTime moment = NowLocal();
-  moment.AddSeconds(-static_cast<int64_t>(age));
-  const std::string text = moment.DateTimeText();
-  return text.substr(0, text.size() - 3);
-}
-
 }  // namespace
 
 ZO_MailControl::ZO_MailControl(GameContext& game, double x, double y, ZO_MailWindow& window)
@@ -151,29 +143,8 @@ void ZO_MailWindow::Read(size_t index) {
   mail.Flags |= kReadFlag;
   RequestRedraw();
   Game.Connection.SendMessage(client_kind::kReadMail, MailIdPayload(mail.MailId));
-  GameContext& game = Game;
   auto list = std::make_shared<ZO_KillCheckRef>(this);
-  AwaitReply(
-      server_kind::kReadMailResult,
-      [&game](ServerMessage& message) {
-        const std::optional<ReadResult> read = ReadMailRead(*message.Payload);
-        if (!read) return;
-        if (read->Result == 1) {
-          ShowNotice("You can't view this message.", "Can't view message");
-          return;
-        }
-        if (read->Result != 0) {
-          ShowNotice("You don't have permission to view\nthis message.", "Permission denied");
-          return;
-        }
-        auto* post = new ZO_PostWindow(game, true);
-        post->Recipient->Text = read->Author;
-        post->Subject->Text = read->Text.Subject;
-        std::vector<std::string> lines = {"Post date: " + DateOfAge(read->AgeSeconds), ""};
-        lines.insert(lines.end(), read->Text.Lines.begin(), read->Text.Lines.end());
-        post->SetLines(lines);
-      },
-      [list] { delete list->Get(); });
+  AwaitReadText(Game, true, [list] { delete list->Get(); });
 }
 
 void ZO_MailWindow::AskDelete(const ZO_Mail& mail) {

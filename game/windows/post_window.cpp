@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "game/windows/await_reply.h"
 #include "game/windows/feature_windows.h"
+#include "library/date_time.h"
 #include "library/frame_buffer.h"
 #include "library/sprite.h"
+#include "protocol/kinds.h"
 #include "protocol/messages.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -116,6 +119,40 @@ void ZO_PostWindow::FollowText() {
   Text->TopLine = hidden;
   Scroll->Maximum = hidden;
   Scroll->SetValue(hidden);
+}
+
+std::string DateOfAge(uint32_t age) {
+  DateTime moment = NowLocal();
+  moment.AddSeconds(-static_cast<int64_t>(age));
+  const std::string text = moment.DateTimeText();
+  return text.substr(0, text.size() - 3);
+}
+
+void AwaitReadText(GameContext& game, bool mail, std::function<void()> on_lost) {
+  const uint8_t kind = mail ? server_kind::kReadMailResult : server_kind::kReadBoardPostResult;
+  AwaitReply(
+      kind,
+      [&game, mail](ServerMessage& message) {
+        const std::optional<ReadResult> read =
+            mail ? ReadMailRead(*message.Payload) : ReadPostRead(*message.Payload);
+        if (!read) return;
+        if (read->Result == 1) {
+          ShowNotice("You can't view this message.", "Can't view message");
+          return;
+        }
+        if (read->Result != 0) {
+          ShowNotice("You don't have permission to view\nthis message.", "Permission denied");
+          return;
+        }
+        auto* shown = new ZO_PostWindow(game, true);
+        shown->Recipient->Text = read->Author;
+        shown->Subject->Text = read->Text.Subject;
+        std::vector<std::string> lines;
+        if (mail) lines = {"Post date: " + DateOfAge(read->AgeSeconds), ""};
+        lines.insert(lines.end(), read->Text.Lines.begin(), read->Text.Lines.end());
+        shown->SetLines(lines);
+      },
+      std::move(on_lost));
 }
 
 bool CheckWrittenText(const ZO_PostWindow& window, bool mail) {

@@ -53,5 +53,12 @@ class ZO_PostWindow : public ZO_Window {
   ZO_ModalScope modal_;
 };
 
+// The moment `age` seconds ago, local time, without its seconds, as letters show it.
+std::string DateOfAge(uint32_t age);
+
+// Waits for the answer to reading a mail (dated: its date goes first) or a board post, and
+// shows it read-only, or says why not; `on_lost` runs if the connection goes meanwhile.
+void AwaitReadText(GameContext& game, bool mail, std::function<void()> on_lost);
+
 // The checks before a letter or a post is sent; false after showing the notice that says why.
 bool CheckWrittenText(const ZO_PostWindow& window, bool mail);

@@ -90,27 +90,8 @@ bool ZO_TownBoardWindow::HandleMouse(const MouseEvent& event) {
 void ZO_TownBoardWindow::Read(const ZO_TownBoardPost& post) {
   Game.Connection.SendMessage(client_kind::kReadBoardPost,
                               PostReferencePayload({BoardId, post.PostId}));
-  GameContext& game = Game;
   auto board = std::make_shared<ZO_KillCheckRef>(this);
-  AwaitReply(
-      server_kind::kReadBoardPostResult,
-      [&game](ServerMessage& message) {
-        const std::optional<ReadResult> read = ReadPostRead(*message.Payload);
-        if (!read) return;
-        if (read->Result == 1) {
-          ShowNotice("You can't view this message.", "Can't view message");
-          return;
-        }
-        if (read->Result != 0) {
-          ShowNotice("You don't have permission to view\nthis message.", "Permission denied");
-          return;
-        }
-        auto* shown = new ZO_PostWindow(game, true);
-        shown->Recipient->Text = read->Author;
-        shown->Subject->Text = read->Text.Subject;
-        shown->SetLines(read->Text.Lines);
-      },
-      [board] { delete board->Get(); });
+  AwaitReadText(Game, false, [board] { delete board->Get(); });
 }
 
 void ZO_TownBoardWindow::WritePost() {

@@ -116,10 +116,7 @@ std::unique_ptr<TAccountStore> TAccountStore::Open(const std::string& path, std:
 }
 
 bool TAccountStore::Prepare(std::string* error) {
-  const struct {
-    sqlite3_stmt** Statement;
-    const char* Sql;
-  } statements[] = {
+  const StatementSql statements[] = {
       {&InsertAccount,
        "INSERT INTO accounts (name, password_hash, full_name, location, email) "
        "VALUES (?1, ?2, ?3, ?4, ?5)"},
@@ -180,13 +177,7 @@ bool TAccountStore::Prepare(std::string* error) {
        "INSERT INTO character_lists (character_id, list, position, name) VALUES (?1, ?2, ?3, ?4)"},
       {&FindCharacterName, "SELECT 1 FROM characters WHERE name = ?1"},
   };
-  for (const auto& s : statements) {
-    if (sqlite3_prepare_v3(Db, s.Sql, -1, SQLITE_PREPARE_PERSISTENT, s.Statement, nullptr) !=
-        SQLITE_OK) {
-      if (error) *error = sqlite3_errmsg(Db);
-      return false;
-    }
-  }
+  if (!PrepareAll(Db, statements, error)) return false;
   return PrepareMail(error) && PrepareGuildStatements(error);
 }
 

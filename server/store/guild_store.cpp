@@ -18,10 +18,7 @@ constexpr size_t kMaxRankNameLength = 31;
 }  // namespace
 
 bool TAccountStore::PrepareGuildStatements(std::string* error) {
-  const struct {
-    sqlite3_stmt** Statement;
-    const char* Sql;
-  } statements[] = {
+  const StatementSql statements[] = {
       {&SelectGuilds, "SELECT id, tag, name, description, funds, created FROM guilds ORDER BY id"},
       {&SelectGuildRanks, "SELECT guild_id, rank, name FROM guild_ranks"},
       {&SelectGuildMembers,
@@ -42,14 +39,7 @@ bool TAccountStore::PrepareGuildStatements(std::string* error) {
        "WHERE EXISTS (SELECT 1 FROM characters WHERE id = ?1)"},
       {&RemoveGuild, "DELETE FROM guilds WHERE id = ?1"},
   };
-  for (const auto& s : statements) {
-    if (sqlite3_prepare_v3(Db, s.Sql, -1, SQLITE_PREPARE_PERSISTENT, s.Statement, nullptr) !=
-        SQLITE_OK) {
-      if (error) *error = sqlite3_errmsg(Db);
-      return false;
-    }
-  }
-  return true;
+  return PrepareAll(Db, statements, error);
 }
 
 void TAccountStore::FinalizeGuildStatements() {

@@ -18,10 +18,7 @@ bool Done(sqlite3_stmt* statement) {
 }  // namespace
 
 bool TAccountStore::PrepareMail(std::string* error) {
-  const struct {
-    sqlite3_stmt** Statement;
-    const char* Sql;
-  } statements[] = {
+  const StatementSql statements[] = {
       {&FindRecipient, "SELECT id FROM characters WHERE name = ?1"},
       {&FindIgnored,
        "SELECT 1 FROM character_lists WHERE character_id = ?1 AND list = ?2 AND "
@@ -51,14 +48,7 @@ bool TAccountStore::PrepareMail(std::string* error) {
       {&SelectPost,
        "SELECT author, subject, body, posted_at FROM board_posts WHERE id = ?2 AND board = ?1"},
   };
-  for (const auto& s : statements) {
-    if (sqlite3_prepare_v3(Db, s.Sql, -1, SQLITE_PREPARE_PERSISTENT, s.Statement, nullptr) !=
-        SQLITE_OK) {
-      if (error) *error = sqlite3_errmsg(Db);
-      return false;
-    }
-  }
-  return true;
+  return PrepareAll(Db, statements, error);
 }
 
 void TAccountStore::FinalizeMail() {

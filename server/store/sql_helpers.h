@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,4 +44,23 @@ inline int64_t ColumnIn(sqlite3_stmt* statement, int column, int64_t min, int64_
 template <typename T>
 T ColumnAs(sqlite3_stmt* statement, int column, int64_t min, int64_t max, int64_t fallback) {
   return static_cast<T>(ColumnIn(statement, column, min, max, fallback));
+}
+
+// A statement of the store and the SQL it is prepared from.
+struct StatementSql {
+  sqlite3_stmt** Statement;
+  const char* Sql;
+};
+
+// Prepares every statement to be kept for the store's life; false with the database's message
+// at the first that fails.
+inline bool PrepareAll(sqlite3* db, std::span<const StatementSql> statements, std::string* error) {
+  for (const StatementSql& s : statements) {
+    if (sqlite3_prepare_v3(db, s.Sql, -1, SQLITE_PREPARE_PERSISTENT, s.Statement, nullptr) !=
+        SQLITE_OK) {
+      if (error) *error = sqlite3_errmsg(db);
+      return false;
+    }
+  }
+  return true;
 }
