@@ -52,3 +52,14 @@ int32_t FirstNonZero(int32_t a, int32_t b) {
 int32_t Random(int32_t n) {
   return n <= 0 ? 0 : std::rand() % n;
 }
+
+std::optional<uint32_t> ParseTypedAmount(std::string_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value >= (uint64_t{1} << 31)) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}

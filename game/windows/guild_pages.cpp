@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/windows/await_reply.h"
+#include "library/number_utils.h"
 #include "protocol/guild_messages.h"
 #include "protocol/kinds.h"
 #include "protocol/server_connection.h"
@@ -146,19 +147,6 @@ const PlayerValues& Player(const GameContext& game) {
 
 int32_t Length(const std::string& text) {
   return static_cast<int32_t>(text.size());
-}
-
-// A number typed into a field: none for an empty field, anything but digits, or more than a
-// 31-bit amount.
-std::optional<uint32_t> TypedNumber(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value >= (uint64_t{1} << 31)) return std::nullopt;
-  return static_cast<uint32_t>(value);
 }
 
 // A large point that installs a sub-page.
@@ -439,7 +427,7 @@ void OpenAssignForm(ZO_NPC_InteractionWindow& window) {
         auto* form = DialogOf<ZO_MultipleInputBox>(ok);
         if (form == nullptr) return;
         const std::string member = form->Fields[0]->Text;
-        const std::optional<uint32_t> rank = TypedNumber(form->Fields[1]->Text);
+        const std::optional<uint32_t> rank = ParseTypedAmount(form->Fields[1]->Text);
         if (Length(member) < kMinMemberName || Length(member) > kMaxMemberName || !rank ||
             static_cast<int64_t>(*rank) < lowest || *rank > static_cast<uint32_t>(kLastRank)) {
           ShowNotice("Invalid character name or rank.", "Invalid name or rank");
@@ -492,7 +480,7 @@ void OpenDepositBox(ZO_NPC_InteractionWindow& window) {
       [&game, shown](ZO_Button* ok) {
         auto* box = DialogOf<ZO_InputBox>(ok);
         if (box == nullptr) return;
-        const std::optional<uint32_t> gold = TypedNumber(box->Field->Text);
+        const std::optional<uint32_t> gold = ParseTypedAmount(box->Field->Text);
         if (!gold || *gold == 0) {
           ShowNotice("Invalid amount of gold.", "Invalid data");
           return;

@@ -87,18 +87,6 @@ bool InBox(const ZO_Control* c, const MouseEvent& event) {
   return c->Visible && x >= 0 && x < kBoxWidth && y >= 0 && y < kBoxHeight;
 }
 
-// A number typed into a field; none for an empty field or one past a 31-bit amount.
-std::optional<uint32_t> TypedNumber(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value >= (uint64_t{1} << 31)) return std::nullopt;
-  return static_cast<uint32_t>(value);
-}
-
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -485,7 +473,7 @@ void ZO_MarketWindow::OpenSellForm() {
           ShowNotice("You don't have this item.", "Invalid item");
           return;
         }
-        const std::optional<uint32_t> amount = TypedNumber(form->Fields[1]->Text);
+        const std::optional<uint32_t> amount = ParseTypedAmount(form->Fields[1]->Text);
         if (!amount || MarketBucketOf(*amount) == kMarketStackSizes.size()) {
           ShowNotice("You need to sell 1, 5, 25, 100 or\n500 of this item.", "Invalid amount");
           return;
@@ -494,7 +482,7 @@ void ZO_MarketWindow::OpenSellForm() {
           ShowNotice("You don't have enough of this item.", "Invalid amount");
           return;
         }
-        const std::optional<uint32_t> price = TypedNumber(form->Fields[2]->Text);
+        const std::optional<uint32_t> price = ParseTypedAmount(form->Fields[2]->Text);
         if (!price || *price < 1 || *price > kMaxPrice) {
           ShowNotice("The price must be between 1 and\n10000000 gold.", "Invalid price");
           return;

@@ -176,3 +176,12 @@ TEST(DateTimeTest, Parsing) {
 }
 
 }  // namespace
+
+TEST(NumberUtils, TypedAmountsAreDigitsBelowTwoToTheThirtyOne) {
+  EXPECT_EQ(ParseTypedAmount("0"), 0u);
+  EXPECT_EQ(ParseTypedAmount("0025"), 25u);
+  EXPECT_EQ(ParseTypedAmount("2147483647"), 2147483647u);
+  for (const char* refused : {"", "2147483648", "99999999999", "12a", " 5", "-1"}) {
+    EXPECT_EQ(ParseTypedAmount(refused), std::nullopt) << refused;
+  }
+}
