@@ -178,7 +178,7 @@ bool TAccountStore::Prepare(std::string* error) {
       {&FindCharacterName, "SELECT 1 FROM characters WHERE name = ?1"},
   };
   if (!PrepareAll(Db, statements, error)) return false;
-  return PrepareMail(error) && PrepareGuildStatements(error);
+  return PrepareMail(error) && PrepareGuildStatements(error) && PrepareMarketStatements(error);
 }
 
 TAccountStore::~TAccountStore() {
@@ -194,6 +194,7 @@ TAccountStore::~TAccountStore() {
   }
   FinalizeMail();
   FinalizeGuildStatements();
+  FinalizeMarketStatements();
   sqlite3_close(Db);
 }
 

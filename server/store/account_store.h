@@ -20,6 +20,7 @@
 #include "server/store/character_record.h"
 #include "server/store/guild_record.h"
 #include "server/store/mail_record.h"
+#include "server/store/market_record.h"
 
 struct AccountRecord {
   int64_t Id = 0;
@@ -110,6 +111,11 @@ class TAccountStore {
   bool SaveGuild(const GuildRecord& guild, const std::vector<CharacterRecord>& characters = {});
   // The guild with its ranks and memberships.
   bool DeleteGuild(int64_t guild);
+  // The market (market_store.cpp): every offer and every character's earned gold; offers
+  // outside the market's ranges (a database edited by hand) are left out.
+  MarketContents LoadMarket();
+  // One market action in one transaction; false, nothing written, when it fails.
+  bool SaveMarketChange(const MarketChange& change);
 
  private:
   explicit TAccountStore(sqlite3* db) : Db(db) {}
@@ -130,6 +136,8 @@ class TAccountStore {
   bool PrepareGuildStatements(std::string* error);
   void FinalizeGuildStatements();
   bool WriteGuild(const GuildRecord& guild);
+  bool PrepareMarketStatements(std::string* error);
+  void FinalizeMarketStatements();
 
   std::mutex Lock;
   sqlite3* Db = nullptr;
@@ -189,4 +197,9 @@ class TAccountStore {
   sqlite3_stmt* ClearGuildMembers = nullptr;
   sqlite3_stmt* InsertGuildMember = nullptr;
   sqlite3_stmt* RemoveGuild = nullptr;
+  sqlite3_stmt* SelectMarketOffers = nullptr;
+  sqlite3_stmt* SelectMarketEarnings = nullptr;
+  sqlite3_stmt* InsertMarketOffer = nullptr;
+  sqlite3_stmt* RemoveMarketOffer = nullptr;
+  sqlite3_stmt* UpsertMarketEarnings = nullptr;
 };

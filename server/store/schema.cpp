@@ -175,9 +175,27 @@ CREATE TABLE guild_members (
 CREATE INDEX guild_members_by_guild ON guild_members(guild_id, rank);
 )sql";
 
+// Version 7: the market's offers and the gold sales earned, both going with their character.
+constexpr const char* kVersion7 = R"sql(
+CREATE TABLE market_offers (
+  id INTEGER PRIMARY KEY,
+  seller INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  item_type INTEGER NOT NULL,
+  amount INTEGER NOT NULL CHECK (amount > 0),
+  price INTEGER NOT NULL CHECK (price > 0),
+  listed_at INTEGER NOT NULL
+);
+CREATE INDEX market_offers_by_seller ON market_offers(seller);
+CREATE TABLE market_earnings (
+  character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+  gold INTEGER NOT NULL CHECK (gold >= 0)
+);
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
 constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3,
-                                                     kVersion4, kVersion5, kVersion6};
+                                                     kVersion4, kVersion5, kVersion6,
+                                                     kVersion7};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

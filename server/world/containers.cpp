@@ -100,6 +100,9 @@ void TWorld::KeepServicesInReach(Player& player) {
   if (player.GuildMaster != 0 && !ServiceNpc(player, player.GuildMaster, "guild")) {
     player.GuildMaster = 0;
   }
+  if (player.MarketNpc != 0 && !ServiceNpc(player, player.MarketNpc, "market")) {
+    CloseMarket(player);
+  }
   if (player.OpenChest == 0) return;
   for (const auto& [id, npc] : Npcs) {
     if (npc.Chest == player.OpenChest && ServiceNpc(player, id, "chest")) return;

@@ -70,6 +70,8 @@ void TWorld::LoadGuilds() {
 }
 
 void TWorld::ForgetCharacter(int64_t character) {
+  // The store drops the character's offers and earnings with it.
+  Market.ForgetCharacter(character);
   GuildRecord* guild = Guilds.Of(character);
   if (!guild) return;
   const bool owned = TGuildRoster::Member(*guild, character)->Rank == kGuildOwnerRank;

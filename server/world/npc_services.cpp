@@ -1,6 +1,6 @@
 // Residents spoken to: a shop keeper shows its offer, the skill master its spells, the locker
 // keeper the player's locker, a chest its stacks, a town board its posts and the guild master
-// its services; everyone else answers with what it says.
+// its services, the market clerk the market; everyone else answers with what it says.
 // Purchases, sales and crafting follow, each checked against the shop's lists and what the
 // character holds; the inventory changes exactly as the client's answer changes its own.
 #include <algorithm>
@@ -99,6 +99,7 @@ void TWorld::OnTalk(SessionId id, TBitStream& payload) {
   if (npc->Role == "chest") return OpenChest(*player, *npc);
   if (npc->Role == "board") return OpenBoard(*player, *npc);
   if (npc->Role == "guild") return OpenGuildMaster(*player, *npc);
+  if (npc->Role == "market") return OpenMarket(*player, *npc);
   if (npc->Says.empty()) return;
   SendToViewers({ObjectKind::kNpc, npc->Id}, server_kind::kObjectSpeaks,
                 [&](const ProtocolWidths& w, uint32_t oid) {

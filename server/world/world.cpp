@@ -40,6 +40,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
       Store(store),
       Options(std::move(options)),
       Content(std::move(maps)),
+      Market(Options.MarketOfferLifetimeS),
       Gear(Options.Equipment),
       Random(Options.Seed),
       StoreWork(1, server.Completions()) {
@@ -84,6 +85,7 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   SpawnNpcs();
   LoadChests();
   LoadGuilds();
+  LoadMarket();
 
   auto bind = [this](void (TWorld::*member)(SessionId, TBitStream&)) {
     return [this, member](TDevServer&, SessionId id, TBitStream& payload) {
@@ -140,6 +142,11 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kGuildManage, bind(&TWorld::OnGuildManage));
   Server.SetHandler(client_kind::kGuildDeposit, bind(&TWorld::OnGuildDeposit));
   Server.SetHandler(client_kind::kGuildJoinAnswer, bind(&TWorld::OnGuildJoinAnswer));
+  Server.SetHandler(client_kind::kMarketOffers, bind(&TWorld::OnMarketOffers));
+  Server.SetHandler(client_kind::kLeaveMarket, bind(&TWorld::OnLeaveMarket));
+  Server.SetHandler(client_kind::kMarketSell, bind(&TWorld::OnMarketSell));
+  Server.SetHandler(client_kind::kMarketRetrieve, bind(&TWorld::OnMarketRetrieve));
+  Server.SetHandler(client_kind::kMarketBuy, bind(&TWorld::OnMarketBuy));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -199,7 +206,12 @@ TWorld::~TWorld() {
                        client_kind::kGuildMembership,
                        client_kind::kGuildManage,
                        client_kind::kGuildDeposit,
-                       client_kind::kGuildJoinAnswer}) {
+                       client_kind::kGuildJoinAnswer,
+                       client_kind::kMarketOffers,
+                       client_kind::kLeaveMarket,
+                       client_kind::kMarketSell,
+                       client_kind::kMarketRetrieve,
+                       client_kind::kMarketBuy}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -459,6 +471,7 @@ void TWorld::OnTick(uint64_t now) {
   ExpireItems(now);
   Regenerate(now);
   TickSpells(now);
+  ExpireMarketOffers();
   for (auto& [id, player] : Players) {
     if (player.Phase != PlayerPhase::kLoading && now >= player.LastSavedAt &&
         now - player.LastSavedAt >= Options.SaveIntervalMs) {

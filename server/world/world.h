@@ -32,6 +32,7 @@
 #include "server/world/awareness.h"
 #include "server/world/gear.h"
 #include "server/world/guild_roster.h"
+#include "server/world/market_book.h"
 #include "server/world/world_map.h"
 #include "server/world/world_objects.h"
 
@@ -135,6 +136,10 @@ struct WorldOptions {
   uint32_t GuildJoinFee = 1000;
   // A recruiter must be this many tiles away at most in each axis, on the applicant's map.
   uint16_t GuildPresenceRange = 10;
+  // Offers are for sale this long, then wait among their seller's own offers to be taken
+  // back; a seller has this many offers at most.
+  int64_t MarketOfferLifetimeS = 7 * 24 * 3600;
+  size_t MaxMarketOffers = 20;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -237,6 +242,10 @@ struct Player {
   int64_t JoinRecruiter = 0;
   int64_t JoinGuild = 0;
   uint64_t NextGuildRequestAt = 0;
+  // The market clerk whose market the client shows, or 0 (it closes out of reach); the type
+  // whose offers the client was last sent, kept up to date while it looks.
+  uint32_t MarketNpc = 0;
+  std::optional<uint16_t> MarketType;
 };
 
 class TWorld {
@@ -255,8 +264,8 @@ class TWorld {
   // The connection is entering or in the game.
   bool InGame(SessionId id) const { return Players.count(id) > 0; }
   bool CharacterInGame(int64_t character) const;
-  // A deleted character leaves its guild; an owner's passes to the highest-ranked member left,
-  // and a guild left without members is disbanded.
+  // A deleted character's market offers go, and it leaves its guild; an owner's guild passes to
+  // the highest-ranked member left, and a guild left without members is disbanded.
   void ForgetCharacter(int64_t character);
   // Start point, vital values and starting items of a new character.
   void PrepareNewCharacter(CharacterRecord& character) const;
@@ -554,6 +563,28 @@ class TWorld {
   // The guild whole and the characters' states in one transaction.
   void SaveGuild(const GuildRecord& guild, const std::vector<Player*>& characters = {});
 
+  // The market (market.cpp): offers looked at, put up, bought and taken back, and the gold
+  // sales earned; every action saved with the characters it changed in one transaction.
+  void LoadMarket();
+  void OpenMarket(Player& player, const WorldNpc& clerk);
+  // Whether the player's market clerk is in reach; if not, the request is refused.
+  bool AtMarket(Player& player, const char* request);
+  // Closes the client's market window.
+  void CloseMarket(Player& player);
+  void OnMarketOffers(SessionId id, TBitStream& payload);
+  void OnLeaveMarket(SessionId id, TBitStream& payload);
+  void OnMarketSell(SessionId id, TBitStream& payload);
+  void OnMarketRetrieve(SessionId id, TBitStream& payload);
+  void OnMarketBuy(SessionId id, TBitStream& payload);
+  // Kind 99: the player's own offers and earned gold.
+  void SendOwnOffers(Player& player);
+  // Everyone with the market open learns that the type has one offer for sale more or less;
+  // those looking at the type get its offers again.
+  void MarketTypeChanged(uint16_t type, bool added);
+  // Offers whose time for sale ran out leave the lists.
+  void ExpireMarketOffers();
+  void SaveMarketChange(MarketChange change, const std::vector<Player*>& characters);
+
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);
   void Refuse(Player& player, const char* why);
@@ -580,6 +611,9 @@ class TWorld {
   std::map<uint32_t, WorldParty> Parties;
   uint32_t NextPartyId = 1;
   TGuildRoster Guilds;
+  TMarketBook Market;
+  // The market's clock (Unix seconds) at the last look for offers that ran out.
+  int64_t MarketCheckedAt = 0;
   uint32_t NextItemId = 1;
   TGear Gear;
   std::mt19937 Random;

@@ -17,6 +17,7 @@
 #include "protocol/item_messages.h"
 #include "protocol/list_messages.h"
 #include "protocol/mail_messages.h"
+#include "protocol/market_messages.h"
 #include "protocol/npc_interaction.h"
 #include "protocol/object_messages.h"
 #include "protocol/online_list_messages.h"
@@ -519,6 +520,64 @@ struct Eyes {
       case server_kind::kNewMail: {
         const auto count = ReadNewMailCount(p);
         return count ? k + "new " + std::to_string(*count) : k + "unreadable";
+      }
+      default:
+        return ReadMarket(type, p);
+    }
+  }
+
+  // The market; offers as "type xAmount @price".
+  std::string ReadMarket(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    auto offers = [](const std::vector<MarketOffer>& list) {
+      std::string text;
+      for (const MarketOffer& o : list) {
+        text += (text.empty() ? ": " : ", ") + std::to_string(o.ItemType) + " x" +
+                std::to_string(o.Amount) + " @" + std::to_string(o.Price);
+      }
+      return text;
+    };
+    switch (type) {
+      case server_kind::kMarketItems: {
+        const auto m = ReadMarketItems(p);
+        if (!m) return k + "unreadable";
+        switch (m->Code) {
+          case market_list::kOpen:
+            return k + "open";
+          case market_list::kClose:
+            return k + "close";
+          case market_list::kAdded:
+            return k + "added " + std::to_string(m->ItemType);
+          case market_list::kRemoved:
+            return k + "removed " + std::to_string(m->ItemType);
+          default: {
+            std::string text = k + "types";
+            for (const MarketItem& i : m->Items) {
+              text += " " + std::to_string(i.ItemType) + " x" + std::to_string(i.Amount);
+            }
+            return text;
+          }
+        }
+      }
+      case server_kind::kMarketOwnOffers: {
+        const auto own = ReadMarketOwnOffers(p);
+        return own ? k + "gold " + std::to_string(own->Gold) + offers(own->Offers)
+                   : k + "unreadable";
+      }
+      case server_kind::kMarketOffers: {
+        const auto o = ReadMarketTypeOffers(p);
+        return o ? k + "type " + std::to_string(o->ItemType) + offers(o->Offers) : k + "unreadable";
+      }
+      case server_kind::kMarketRetrieveResult:
+      case server_kind::kMarketBuyResult: {
+        const auto r = type == server_kind::kMarketBuyResult ? ReadMarketBuyResult(p)
+                                                             : ReadMarketRetrieveResult(p);
+        if (!r) return k + "unreadable";
+        return k + "code " + std::to_string(r->Code) + (r->Code == 0 ? offers({r->Offer}) : "");
+      }
+      case server_kind::kMarketSellRefused: {
+        const auto code = ReadMarketSellRefused(p);
+        return code ? k + "code " + std::to_string(*code) : k + "unreadable";
       }
       default:
         return std::to_string(type);

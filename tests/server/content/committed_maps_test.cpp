@@ -96,7 +96,7 @@ TEST_F(CommittedMaps, TheMineIsReachedOnlyPastALevelGate) {
   for (const MapExit& exit : mine.Exits) EXPECT_EQ(exit.MinLevel, 0) << "the way out is open";
 }
 
-TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardTheGuildMasterAndDoors) {
+TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardTheGuildMasterTheMarketAndDoors) {
   const ServerMap& town = Named("town");
   auto count = [&](const std::string& role) {
     return std::count_if(town.Residents.begin(), town.Residents.end(),
@@ -115,6 +115,7 @@ TEST_F(CommittedMaps, TownHasShopsALockerTheSkillMasterATownBoardTheGuildMasterA
             3)
       << "a new character finds the board in reach";
   EXPECT_EQ(count("guild"), 1);
+  EXPECT_EQ(count("market"), 1);
   for (const MapResident& r : town.Residents) EXPECT_TRUE(town.IsWalkable(r.X, r.Y)) << r.Name;
 
   int doors = 0;
