@@ -193,9 +193,8 @@ CREATE TABLE market_earnings (
 )sql";
 
 // kMigrations[i] takes a database from version i to i + 1.
-constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3,
-                                                     kVersion4, kVersion5, kVersion6,
-                                                     kVersion7};
+constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                                     kVersion5, kVersion6, kVersion7};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;
