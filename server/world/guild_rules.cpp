@@ -111,7 +111,7 @@ std::vector<std::string> GuildDetailLines(const GuildRecord& guild, bool for_mem
   if (for_member) lines.push_back("Funds: " + std::to_string(guild.Funds) + " gold");
   if (!guild.Description.empty()) {
     lines.emplace_back();
-    for (std::string& line : WrapText(guild.Description, kGuildLineWidth)) {
+    for (std::string& line : WrapText(guild.Description, kGuildDescriptionWidth)) {
       lines.push_back(std::move(line));
     }
   }

@@ -18,8 +18,10 @@ inline constexpr uint8_t kGuildOwnerRank = 0;
 inline constexpr uint8_t kGuildLowestRank = 11;
 // The rank an owner drops to on handing the guild over.
 inline constexpr uint8_t kGuildFormerOwnerRank = 1;
-// The lines of a lookup hold this many characters at most.
+// The lines of a lookup hold this many characters at most; a description is wrapped narrower,
+// to the width the guild master's page shows.
 inline constexpr size_t kGuildLineWidth = 63;
+inline constexpr size_t kGuildDescriptionWidth = 40;
 inline constexpr size_t kMinGuildDescription = 3;
 inline constexpr size_t kMaxGuildDescriptionLength = 250;
 

@@ -144,8 +144,9 @@ TEST_F(GuildTest, LookupsShowDetailsToAnyoneAndTheMembersOnlyToMembers) {
   std::strftime(date, sizeof date, "%Y-%m-%d", &day);
   const Lines details = {"64 lines", "Meadow Wardens [MW]", "Owner: Mary", "Members: 2",
                          std::string("Founded: ") + date};
-  const Lines wrapped = {"", "We keep the meadow safe from rats and wolves, and we share what",
-                         "we find with every member."};
+  // Wrapped to the width of the guild master's page.
+  const Lines wrapped = {"", "We keep the meadow safe from rats and",
+                         "wolves, and we share what we find with", "every member."};
   Lookup("Lena", false, "MW");
   Lines expected = details;
   expected.insert(expected.end(), wrapped.begin(), wrapped.end());
