@@ -23,11 +23,6 @@ namespace {
 class FriendListTest : public InWorldTest {
  protected:
   void BeforeEntering() override { welcome.Name = "Mira"; }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   ZO_FriendListWindow* Window() { return client->View->Windows.FriendList(); }
   // The server's copy of the friend list and its online states.
   void OpenFriends(std::vector<std::string> names, std::vector<bool> online) {

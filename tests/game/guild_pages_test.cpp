@@ -30,11 +30,6 @@ class GuildPagesTest : public InWorldTest {
     welcome.Name = "Mira";
     welcome.Items = {{kGold, 100, 1}};
   }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   ZO_NPC_InteractionWindow* Window() { return InteractionWindow(*client->Game); }
   // A member of this rank, or guildless without one.
   void Membership(std::optional<uint8_t> rank) {

@@ -47,6 +47,12 @@ class InWorldTest : public EnterGameTest {
     ASSERT_NE(payload, nullptr);
     EXPECT_TRUE(server->SendFrame(Session(), kind, *payload));
   }
+  // Sent, then two passes: one reads it, the next shows what it changed.
+  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
+    Send(kind, std::move(payload));
+    Pass();
+    Pass();
+  }
   World& State() { return *client->State; }
   // The widths the client reads with now.
   ProtocolWidths Widths() { return State().Widths; }

@@ -24,11 +24,6 @@ namespace {
 class MailWindowTest : public InWorldTest {
  protected:
   void BeforeEntering() override { welcome.Name = "Mira"; }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   ZO_MailWindow* Mail() { return client->View->Windows.Mail(); }
   ZO_PostWindow* Post() { return client->View->Windows.Post(); }
   ZO_TownBoardWindow* Board() { return client->View->Windows.TownBoard(); }

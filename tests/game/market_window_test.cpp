@@ -91,11 +91,6 @@ class MarketWindowTest : public InWorldTest {
     welcome.Name = "Mira";
     welcome.Items = {{kGold, 500, 1}, {kPotion, 30, 3}};
   }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   ZO_MarketWindow* Market() { return client->View->Windows.Market(); }
   // The market opens with its list and the own offers in one batch.
   void Open(const std::vector<MarketItem>& items) {

@@ -85,11 +85,6 @@ class NpcServicesTest : public InWorldTest {
     const auto& lines = client->Game->Chat->Lists[ZO_ChatWindow::kSystem]->ChatLines;
     return lines.Last != nullptr && lines.Last->Data != nullptr ? lines.Last->Data->Message : "";
   }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   void OpenShop() {
     Deliver(server_kind::kNpcInteraction, ShopInteractionPayload(kShopRef, TownShop()));
     ASSERT_NE(Window(), nullptr);

@@ -24,11 +24,6 @@ class PartyPageTest : public InWorldTest {
  protected:
   void BeforeEntering() override { welcome.Name = "Mira"; }
   PartyPage& Page() { return client->View->Hud.Party; }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   // Mira joins a party led by Bram, as member `own`.
   void Join(std::vector<PartyMemberInfo> members, uint32_t own) {
     Deliver(server_kind::kPartyJoined, PartyJoinedPayload({own, std::move(members)}));
@@ -129,8 +124,12 @@ TEST_F(PartyPageTest, TheHpBarFillsAFifthOfItsWidthPerShare) {
     EXPECT_EQ(bar->GetPixel(2, 0), 0u);
     EXPECT_EQ(bar->GetPixel(1, 1), 0u);
     EXPECT_EQ(bar->GetPixel(98, 9), 0u);
-    if (c.Share > 0) EXPECT_EQ(bar->GetPixel(c.FilledTo - 1, 5), c.Colour) << c.Share;
-    if (c.FilledTo < 99) EXPECT_EQ(bar->GetPixel(c.FilledTo, 5), kKeyGreen) << c.Share;
+    if (c.Share > 0) {
+      EXPECT_EQ(bar->GetPixel(c.FilledTo - 1, 5), c.Colour) << c.Share;
+    }
+    if (c.FilledTo < 99) {
+      EXPECT_EQ(bar->GetPixel(c.FilledTo, 5), kKeyGreen) << c.Share;
+    }
   }
 }
 

@@ -29,11 +29,6 @@ class TradeWindowTest : public InWorldTest {
     welcome.Name = "Mira";
     welcome.Items = {{kGold, 100, 1}, {kOre, 5, 3}};
   }
-  void Deliver(uint8_t kind, std::unique_ptr<TBitStream> payload) {
-    Send(kind, std::move(payload));
-    Pass();
-    Pass();
-  }
   ZO_TradeWindow* Window() { return client->View->Windows.Trade(); }
   void Open() {
     Deliver(server_kind::kTradeRequest, TradeQuestionPayload({1, "Bram"}));
