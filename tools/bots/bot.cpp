@@ -1,5 +1,6 @@
 #include "tools/bots/bot.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "protocol/action_requests.h"
@@ -23,6 +24,8 @@ constexpr uint64_t kChatEveryMs = 12000;
 // A monster this many tiles away (in steps) is worth walking to.
 constexpr int32_t kHuntRange = 6;
 constexpr uint32_t kSwingsBeforeGivingUp = 4;
+// The server answers those this many tiles away along either axis.
+constexpr int32_t kTalkReach = 3;
 
 // Account refusal: the name is taken (by an earlier run with the same names).
 constexpr uint32_t kAccountNameInUse = 1;
@@ -33,7 +36,9 @@ const char* const kLines[] = {"hello there",           "anyone seen the wolves?"
 }  // namespace
 
 TBot::TBot(BotPlan plan, TBotMaps& maps, BotCounters& counters)
-    : Plan(std::move(plan)), Maps(maps), Counters(counters), Random(Plan.Seed) {}
+    : Plan(std::move(plan)), Maps(maps), Counters(counters), Random(Plan.Seed) {
+  if (Plan.Market) Trader = std::make_unique<TMarketTrader>(Link, Random, Counters);
+}
 
 bool TBot::Start(const sockaddr_in& address, uint64_t now) {
   if (!Link.Connect(address, static_cast<uint32_t>(now))) {
@@ -135,6 +140,7 @@ void TBot::Handle(ServerMessage& m, uint64_t now) {
       if (!welcome) return Fail("unreadable welcome");
       Exp = welcome->Experience;
       NpcIdBits = welcome->NpcIdBits;
+      if (Trader) Trader->Enter(welcome->Items);
       Link.Send(client_kind::kReady, nullptr);
       return;
     }
@@ -198,14 +204,14 @@ void TBot::HandleWorld(ServerMessage& m, uint64_t now) {
       if (!object) return Error("unreadable object");
       Seen seen;
       if (const auto* npc = std::get_if<NpcAppears>(&*object)) {
-        seen = {true, npc->NpcId, npc->X, npc->Y};
+        seen = {true, !npc->Name.empty(), npc->NpcId, npc->X, npc->Y};
         // Townsfolk go by their own names; monsters by their kind's.
         if (!npc->Name.empty()) Unanswered[npc->NpcId] = kSwingsBeforeGivingUp;
       } else if (const auto* pc = std::get_if<PcAppears>(&*object)) {
-        seen = {false, 0, pc->X, pc->Y};
+        seen = {false, false, 0, pc->X, pc->Y};
       } else {
         const auto& item = std::get<ItemAppears>(*object);
-        seen = {false, 0, item.X, item.Y};
+        seen = {false, false, 0, item.X, item.Y};
       }
       Around.push_back(seen);
       return;
@@ -254,6 +260,7 @@ void TBot::HandleWorld(ServerMessage& m, uint64_t now) {
       return;
     }
     default:
+      if (Trader) Trader->Handle(m.Type, p, now);
       return;
   }
 }
@@ -266,6 +273,7 @@ void TBot::Act(uint64_t now) {
     NextPingAt = now + kPingEveryMs;
     Link.Send(client_kind::kPing, nullptr);
   }
+  if (Trader) return Trader->Act(TownsfolkInReach(), now);
   if (now >= NextChatAt) {
     NextChatAt = now + kChatEveryMs / 2 + Random() % kChatEveryMs;
     std::string line = kLines[Random() % std::size(kLines)];
@@ -293,6 +301,18 @@ const TBot::Seen* TBot::NearestMonster() const {
     }
   }
   return nearest;
+}
+
+std::vector<uint32_t> TBot::TownsfolkInReach() const {
+  std::vector<std::pair<int32_t, uint32_t>> near;
+  for (const Seen& seen : Around) {
+    const int32_t reach = std::max(std::abs(seen.X - PosX), std::abs(seen.Y - PosY));
+    if (seen.Townsfolk && reach <= kTalkReach) near.emplace_back(reach, seen.NpcId);
+  }
+  std::sort(near.begin(), near.end());
+  std::vector<uint32_t> ids;
+  for (const auto& [reach, id] : near) ids.push_back(id);
+  return ids;
 }
 
 void TBot::Fight(const Seen& target, uint64_t now) {

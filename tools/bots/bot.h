@@ -4,12 +4,14 @@
 // it made by an earlier run), logs in, creates its character when the account has none,
 // enters, and then walks the map at walking pace, goes for the monsters it sees and fights
 // them, chats now and then and measures its ping. It keeps the list of objects around it as
-// the client does, so every message reads with the widths the server meant.
+// the client does, so every message reads with the widths the server meant. A market bot
+// instead stays where it entered and trades at the market (tools/bots/market_bot.h).
 
 #include <netinet/in.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,12 +20,15 @@
 #include "protocol/messages.h"
 #include "tools/bots/bot_link.h"
 #include "tools/bots/bot_maps.h"
+#include "tools/bots/market_bot.h"
 
 struct BotPlan {
   std::string Account;    // letters, 3..15
   std::string Password;   // 4..15
   std::string Character;  // letters, 4..13, as the server will show it
   uint32_t Seed = 0;
+  // Trades at the market instead of playing; the character starts in reach of the clerk.
+  bool Market = false;
 };
 
 // What every bot adds up, for the swarm's report.
@@ -35,6 +40,10 @@ struct BotCounters {
   uint64_t ChatLines = 0;
   uint64_t Corrections = 0;  // placements that put a playing bot back
   uint64_t Deaths = 0;
+  uint64_t MarketOffered = 0;  // stacks put up for sale
+  uint64_t MarketBought = 0;
+  uint64_t MarketRetrieved = 0;  // earned gold or unsold stacks taken back
+  uint64_t MarketRefused = 0;
   std::vector<uint32_t> PingMs;
   std::map<std::string, uint64_t> Errors;
 };
@@ -79,6 +88,7 @@ class TBot {
  private:
   struct Seen {
     bool Npc = false;
+    bool Townsfolk = false;  // an NPC with a name of its own
     uint32_t NpcId = 0;
     int32_t X = 0, Y = 0;
   };
@@ -97,6 +107,8 @@ class TBot {
   void StepTo(uint8_t direction, uint64_t now);
   void Face(uint8_t direction);
   const Seen* NearestMonster() const;
+  // The townsfolk within talking reach, nearest first.
+  std::vector<uint32_t> TownsfolkInReach() const;
   ProtocolWidths Widths() const;
 
   BotPlan Plan;
@@ -126,6 +138,7 @@ class TBot {
   uint32_t FrameCounter = 1;
   // NPC id -> swings that brought no answer; past a few it is taken for a townsperson.
   std::map<uint32_t, uint32_t> Unanswered;
-  uint32_t Target = 0;         // NPC id of the monster being fought, 0: none
-  std::vector<uint8_t> Route;  // directions to the destination, the next step last
+  uint32_t Target = 0;                    // NPC id of the monster being fought, 0: none
+  std::vector<uint8_t> Route;             // directions to the destination, the next step last
+  std::unique_ptr<TMarketTrader> Trader;  // market bots only
 };

@@ -20,11 +20,13 @@ void Usage() {
   std::fprintf(stderr,
                "usage: morvane-bots --bots N --seconds S [--server IPV4[:PORT]] [--port PORT]\n"
                "                    [--names LETTERS] [--ramp BOTS_PER_SECOND]\n"
-               "                    [--journal FILE [--journal-every MS]] [--quiet]\n"
+               "                    [--journal FILE [--journal-every MS]] [--market] [--quiet]\n"
                "Connects to 127.0.0.1 unless --server is given. Each bot creates its account\n"
                "and character (or logs in to those of an earlier run with the same --names),\n"
                "enters and plays. The journal has a line per bot in the game every 500 ms\n"
                "(or MS): wall-clock ms, character, map, x, y, experience.\n"
+               "--market: the bots only trade at the market, with the clerk they find in\n"
+               "reach where they enter (start the server with the start point beside it).\n"
                "Against a server with many bots, start it with\n"
                "--connections-per-address 0, and with --hash-cost minimum on a throwaway\n"
                "--database.\n");
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
                ParseNumber(argv[i + 1], 10, 60000, value)) {
       options.JournalEveryMs = static_cast<uint32_t>(value);
       ++i;
+    } else if (arg == "--market") {
+      options.Market = true;
     } else if (arg == "--quiet") {
       options.Progress = false;
     } else {

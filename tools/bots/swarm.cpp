@@ -93,6 +93,7 @@ int RunSwarm(const SwarmOptions& options, FILE* out) {
       plan.Character = name;
       plan.Character[0] = static_cast<char>(plan.Character[0] - 'a' + 'A');
       plan.Seed = index * 2654435761u + 1;
+      plan.Market = options.Market;
       bots.push_back(std::make_unique<TBot>(std::move(plan), maps, counters));
       bots.back()->Start(options.Server, now);
     }
@@ -110,11 +111,15 @@ int RunSwarm(const SwarmOptions& options, FILE* out) {
     for (size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].revents != 0) polled[i]->OnReady(fds[i].revents, now);
     }
+    bool any_active = false;
     for (const auto& bot : bots) {
       if (!bot->Active()) continue;
+      any_active = true;
       bot->Act(now);
       bot->Link.Flush();
     }
+    // Every bot has ended (the server went away, or refused them): nothing is left to run.
+    if (!any_active && bots.size() == options.Bots) break;
 
     if (journal && now >= next_journal) {
       next_journal = now + options.JournalEveryMs;
@@ -165,6 +170,13 @@ int RunSwarm(const SwarmOptions& options, FILE* out) {
                static_cast<unsigned long long>(counters.Deaths),
                static_cast<unsigned long long>(counters.ChatLines),
                static_cast<unsigned long long>(counters.Corrections), maps.Unpacked());
+  if (options.Market) {
+    std::fprintf(out, "  market: offered %llu, bought %llu, retrieved %llu, refused %llu\n",
+                 static_cast<unsigned long long>(counters.MarketOffered),
+                 static_cast<unsigned long long>(counters.MarketBought),
+                 static_cast<unsigned long long>(counters.MarketRetrieved),
+                 static_cast<unsigned long long>(counters.MarketRefused));
+  }
   std::vector<uint32_t>& pings = counters.PingMs;
   std::sort(pings.begin(), pings.end());
   if (pings.empty()) {

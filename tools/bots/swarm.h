@@ -26,10 +26,14 @@ struct SwarmOptions {
   // experience. Empty: no journal.
   std::string Journal;
   uint32_t JournalEveryMs = 500;
+  // The bots trade at the market (their characters start beside the clerk) and do nothing
+  // else.
+  bool Market = false;
 };
 
-// Runs the swarm to its end and prints the report to `out`. The exit status: 0 when every
-// bot entered the game and none was dropped or refused, 1 otherwise.
+// Runs the swarm to its end (the time is up, or no bot is left playing) and prints the report
+// to `out`. The exit status: 0 when every bot entered the game and none was dropped or
+// refused, 1 otherwise.
 int RunSwarm(const SwarmOptions& options, FILE* out);
 
 // The name of bot `index`: the letters, then the index in letters (a, b, ... z, ba, ...),
