@@ -53,7 +53,7 @@ class GuildEndToEndTest : public TwoPlayersTest {
     options.GuildJoinFee = kJoinFee;
     world = std::make_unique<TWorld>(*server, *store, maps, options);
 
-    const std::vector<std::pair<uint16_t, uint16_t>> tiles = NearTheMaster(3);
+    const std::vector<std::pair<uint16_t, uint16_t>> tiles = TilesNear("guild", 3);
     ASSERT_EQ(tiles.size(), 3u);
     std::optional<CharacterRecord> mira = store->LoadCharacter(character);
     ASSERT_TRUE(mira);
@@ -77,26 +77,6 @@ class GuildEndToEndTest : public TwoPlayersTest {
     EnterThirdClient("carol");
   }
 
-  // Open tiles two steps at most from the guild master, nearest first.
-  std::vector<std::pair<uint16_t, uint16_t>> NearTheMaster(size_t count) {
-    const ServerMap& town = Town();
-    std::vector<std::pair<uint16_t, uint16_t>> tiles;
-    const auto master = std::find_if(town.Residents.begin(), town.Residents.end(),
-                                     [](const MapResident& r) { return r.Role == "guild"; });
-    if (master == town.Residents.end()) return tiles;
-    for (int ring = 1; ring <= 2; ++ring) {
-      for (int dy = -ring; dy <= ring; ++dy) {
-        for (int dx = -ring; dx <= ring; ++dx) {
-          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-          const int x = master->X + dx, y = master->Y + dy;
-          if (!town.IsWalkable(x, y) || town.ExitAt(x, y) != nullptr) continue;
-          if (tiles.size() < count) tiles.emplace_back(x, y);
-        }
-      }
-    }
-    return tiles;
-  }
-
   World& Bram() { return *other.client->State; }
   const PlayerValues& Values(OtherClient& slot) { return slot.client->State->Player; }
 
@@ -109,18 +89,7 @@ class GuildEndToEndTest : public TwoPlayersTest {
 
   ZO_NPC_InteractionWindow* Window() { return InteractionWindow(*client->Game); }
   void TalkToTheMaster() {
-    const ZO_NPC* master = nullptr;
-    ASSERT_TRUE(PassUntil(
-        [&] {
-          for (const ZO_Object* object : State().AwarenessList) {
-            const auto* npc = dynamic_cast<const ZO_NPC*>(object);
-            if (npc != nullptr && npc->Name == "Master Hale") master = npc;
-          }
-          return master != nullptr;
-        },
-        400));
-    RightPressOn(*client, master->Pos().X, master->Pos().Y);
-    ASSERT_TRUE(PassUntil([&] { return Window() != nullptr; }, 400));
+    TalkTo("Master Hale", [&] { return Window() != nullptr; });
   }
   void CloseWindow() {
     if (Window() != nullptr) ClickCentre(Window()->CloseButton);
@@ -187,19 +156,6 @@ class GuildEndToEndTest : public TwoPlayersTest {
       EXPECT_EQ(Window(), nullptr);
     });
   }
-  // Mira answers yes to the question of the join request: its title and lines.
-  std::vector<std::string> MiraAccepts() {
-    if (!PassUntil([&] { return Newest<ZO_PromptWindow>(*client) != nullptr; }, 400)) return {};
-    auto* prompt = Newest<ZO_PromptWindow>(*client);
-    std::vector<std::string> texts;
-    for (auto* node = prompt->Window->Children != nullptr ? prompt->Window->Children->First
-                                                          : nullptr;
-         node != nullptr && node->Data != nullptr; node = node->Next) {
-      if (auto* label = dynamic_cast<ZO_TextLabel*>(node->Data)) texts.push_back(label->Text);
-    }
-    ClickCentre(OkButton(prompt));
-    return texts;
-  }
   // The notice the slot's player sees, then closed.
   std::string NoticeOf(OtherClient& slot) {
     std::string title;
@@ -209,10 +165,6 @@ class GuildEndToEndTest : public TwoPlayersTest {
       CloseNotice();
     });
     return title;
-  }
-  std::string Information() {
-    ZO_InformationBar* bar = client->Interface->InformationBar;
-    return bar != nullptr ? bar->Text : "";
   }
   std::string GuildOnTheStatsPage(Client& c) {
     c.View->Hud.ShowPage(GameHud::kStatsPage);
@@ -310,9 +262,9 @@ TEST_F(GuildEndToEndTest, APartyFoundsAGuildThatTakesDepositsRecruitsAndPromotes
 
   // Cora asks to join, Mira says yes, but the guild cannot pay the fee yet: nothing changes.
   CoraAsksMira();
-  EXPECT_EQ(MiraAccepts(), (std::vector<std::string>{"Guild join request",
-                                                     "Cora wants to join your guild. 1k will be",
-                                                     "taken from the guild bank. Do you accept?"}));
+  EXPECT_EQ(AnswerYes(), (std::vector<std::string>{"Guild join request",
+                                                   "Cora wants to join your guild. 1k will be",
+                                                   "taken from the guild bank. Do you accept?"}));
   EXPECT_EQ(NoticeOf(third), "Not enough gold");
   EXPECT_FALSE(Values(third).InGuild);
   stored = Stored("OAK");
@@ -344,7 +296,7 @@ TEST_F(GuildEndToEndTest, APartyFoundsAGuildThatTakesDepositsRecruitsAndPromotes
   // Cora asks again, a little later; this time the funds pay for her.
   clock->Advance(2500);
   CoraAsksMira();
-  MiraAccepts();
+  AnswerYes();
   EXPECT_EQ(NoticeOf(third), "Joined guild");
   ASSERT_TRUE(PassUntil([&] { return Values(third).InGuild; }, 400));
   EXPECT_EQ(Values(third).OwnGuildTag, "OAK");

@@ -63,18 +63,7 @@ class MailEndToEndTest : public TwoPlayersTest {
     ASSERT_TRUE(PassUntil([&] { return Mail(*client) != nullptr; }, 400));
   }
   void TalkToBoard() {
-    const ZO_NPC* board = nullptr;
-    ASSERT_TRUE(PassUntil(
-        [&] {
-          for (const ZO_Object* object : State().AwarenessList) {
-            const auto* npc = dynamic_cast<const ZO_NPC*>(object);
-            if (npc != nullptr && npc->Name == "Town Board") board = npc;
-          }
-          return board != nullptr;
-        },
-        400));
-    RightPressOn(*client, board->Pos().X, board->Pos().Y);
-    ASSERT_TRUE(PassUntil([&] { return Board(*client) != nullptr; }, 400));
+    TalkTo("Town Board", [&] { return Board(*client) != nullptr; });
   }
 };
 

@@ -33,7 +33,7 @@ class MarketEndToEndTest : public TwoPlayersTest {
   // Mira and Bram stand beside the market clerk.
   void SetUp() override {
     TwoPlayersTest::SetUp();
-    const std::vector<std::pair<uint16_t, uint16_t>> tiles = NearTheClerk(2);
+    const std::vector<std::pair<uint16_t, uint16_t>> tiles = TilesNear("market", 2);
     ASSERT_EQ(tiles.size(), 2u);
     std::optional<CharacterRecord> mira = store->LoadCharacter(character);
     ASSERT_TRUE(mira);
@@ -51,41 +51,9 @@ class MarketEndToEndTest : public TwoPlayersTest {
     EnterSecondClient("bob");
   }
 
-  std::vector<std::pair<uint16_t, uint16_t>> NearTheClerk(size_t count) {
-    const ServerMap& town = Town();
-    std::vector<std::pair<uint16_t, uint16_t>> tiles;
-    const auto clerk = std::find_if(town.Residents.begin(), town.Residents.end(),
-                                    [](const MapResident& r) { return r.Role == "market"; });
-    if (clerk == town.Residents.end()) return tiles;
-    for (int ring = 1; ring <= 2 && tiles.size() < count; ++ring) {
-      for (int dy = -ring; dy <= ring; ++dy) {
-        for (int dx = -ring; dx <= ring; ++dx) {
-          const int x = clerk->X + dx, y = clerk->Y + dy;
-          if (std::max(std::abs(dx), std::abs(dy)) != ring || !town.IsWalkable(x, y) ||
-              town.ExitAt(x, y) != nullptr || tiles.size() == count) {
-            continue;
-          }
-          tiles.emplace_back(x, y);
-        }
-      }
-    }
-    return tiles;
-  }
-
   ZO_MarketWindow* Market() { return client->View->Windows.Market(); }
   void TalkToTheClerk() {
-    const ZO_NPC* clerk = nullptr;
-    ASSERT_TRUE(PassUntil(
-        [&] {
-          for (const ZO_Object* object : State().AwarenessList) {
-            const auto* npc = dynamic_cast<const ZO_NPC*>(object);
-            if (npc != nullptr && npc->Name == "Ysolde") clerk = npc;
-          }
-          return clerk != nullptr;
-        },
-        400));
-    RightPressOn(*client, clerk->Pos().X, clerk->Pos().Y);
-    ASSERT_TRUE(PassUntil([&] { return Market() != nullptr; }, 400));
+    TalkTo("Ysolde", [&] { return Market() != nullptr; });
   }
   void PressSlot(const ZO_Control* slot, bool left = true) {
     const int x = static_cast<int>(slot->X()) + 30, y = static_cast<int>(slot->Y()) + 20;
@@ -94,19 +62,6 @@ class MarketEndToEndTest : public TwoPlayersTest {
     } else {
       RightClick(x, y);
     }
-  }
-  // The question's lines, then yes.
-  std::vector<std::string> Confirm() {
-    if (!PassUntil([&] { return Newest<ZO_PromptWindow>(*client) != nullptr; }, 400)) return {};
-    auto* prompt = Newest<ZO_PromptWindow>(*client);
-    std::vector<std::string> texts;
-    for (auto* node = prompt->Window->Children != nullptr ? prompt->Window->Children->First
-                                                          : nullptr;
-         node != nullptr && node->Data != nullptr; node = node->Next) {
-      if (auto* label = dynamic_cast<ZO_TextLabel*>(node->Data)) texts.push_back(label->Text);
-    }
-    ClickCentre(OkButton(prompt));
-    return texts;
   }
   void Sell(const std::vector<std::string>& fields) {
     ClickCentre(Market()->SellButton);
@@ -124,10 +79,6 @@ class MarketEndToEndTest : public TwoPlayersTest {
   static std::string Shown(const MarketOffer& o) {
     return std::to_string(o.ItemType) + " x" + std::to_string(o.Amount) + " @" +
            std::to_string(o.Price);
-  }
-  std::string Information() {
-    ZO_InformationBar* bar = client->Interface->InformationBar;
-    return bar != nullptr ? bar->Text : "";
   }
   std::optional<CharacterRecord> Stored(int64_t id) {
     world->WaitForStore();
@@ -159,8 +110,8 @@ TEST_F(MarketEndToEndTest, PotionsPutUpByOneAreBoughtByAnotherAndTheirGoldIsTake
   EXPECT_EQ(Shown(Market()->Sale[0]->Offer), "20 x5 @12");
   PressSlot(Market()->Sale[0]);
   // The name is long: the total goes on a line of its own.
-  EXPECT_EQ(Confirm(), (std::vector<std::string>{"Buy Small Healing Potion",
-                                                 "Buy 5 Small Healing Potion for ", "60 gold?"}));
+  EXPECT_EQ(AnswerYes(), (std::vector<std::string>{"Buy Small Healing Potion",
+                                                   "Buy 5 Small Healing Potion for ", "60 gold?"}));
   ASSERT_TRUE(PassUntil([&] { return State().Inventory.AmountOf(kPotion) == 5; }, 400));
   EXPECT_EQ(State().Inventory.AmountOf(kGold), kBramGold - 60);
   EXPECT_EQ(Information(), "[Information] Bought 5 Small Healing Potion for 60 gold");
@@ -175,7 +126,7 @@ TEST_F(MarketEndToEndTest, PotionsPutUpByOneAreBoughtByAnotherAndTheirGoldIsTake
   EXPECT_TRUE(Market()->Model.Own.empty());
   EXPECT_TRUE(Market()->Model.All.empty());
   PressSlot(Market()->Gold, false);
-  EXPECT_EQ(Confirm(), (std::vector<std::string>{"Retrieve Gold", "Retrieve 60 Gold?"}));
+  EXPECT_EQ(AnswerYes(), (std::vector<std::string>{"Retrieve Gold", "Retrieve 60 Gold?"}));
   ASSERT_TRUE(PassUntil([&] { return State().Inventory.AmountOf(kGold) == kMiraGold + 60; }, 400));
   EXPECT_EQ(Information(), "[Information] Retrieved 60 Gold");
   EXPECT_TRUE(PassUntil([&] { return Market()->Gold->Offer.Price == 0; }, 400));

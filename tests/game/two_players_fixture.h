@@ -4,15 +4,22 @@
 // with its own controls; the server keeps the first client's time. Each further client logs in
 // while the others keep running, and then runs along in every pass of the first.
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/view/inventory_item.h"
 #include "tests/game/world_server_fixture.h"
+#include "ui/dialogs.h"
+#include "ui/labels.h"
+#include "ui/overlays.h"
 #include "ui/toolkit.h"
+#include "world/npc.h"
 #include "world/pc.h"
 
 class TwoPlayersTest : public WorldServerTest {
@@ -124,6 +131,62 @@ class TwoPlayersTest : public WorldServerTest {
     press.X = 320;
     press.Y = 150;
     who.View->HandleMouse(press);
+  }
+
+  // Open tiles of the town two steps at most from its resident of that role, nearest first.
+  std::vector<std::pair<uint16_t, uint16_t>> TilesNear(const std::string& role, size_t count) {
+    const ServerMap& town = Town();
+    std::vector<std::pair<uint16_t, uint16_t>> tiles;
+    const auto resident = std::find_if(town.Residents.begin(), town.Residents.end(),
+                                       [&](const MapResident& r) { return r.Role == role; });
+    if (resident == town.Residents.end()) return tiles;
+    for (int ring = 1; ring <= 2; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          const int x = resident->X + dx, y = resident->Y + dy;
+          if (std::max(std::abs(dx), std::abs(dy)) != ring || !town.IsWalkable(x, y) ||
+              town.ExitAt(x, y) != nullptr || tiles.size() == count) {
+            continue;
+          }
+          tiles.emplace_back(x, y);
+        }
+      }
+    }
+    return tiles;
+  }
+  // The player right-clicks the resident of that name once its client knows of it; then
+  // `opened` must come true.
+  void TalkTo(const std::string& name, const std::function<bool()>& opened) {
+    const ZO_NPC* npc = nullptr;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+          for (const ZO_Object* object : State().AwarenessList) {
+            const auto* found = dynamic_cast<const ZO_NPC*>(object);
+            if (found != nullptr && found->Name == name) npc = found;
+          }
+          return npc != nullptr;
+        },
+        400))
+        << name;
+    RightPressOn(*client, npc->Pos().X, npc->Pos().Y);
+    ASSERT_TRUE(PassUntil(opened, 400)) << name;
+  }
+  // The title and lines of the question that comes up, then yes; none without a question.
+  std::vector<std::string> AnswerYes() {
+    if (!PassUntil([&] { return Newest<ZO_PromptWindow>(*client) != nullptr; }, 400)) return {};
+    auto* prompt = Newest<ZO_PromptWindow>(*client);
+    std::vector<std::string> texts;
+    for (auto* node = prompt->Window->Children != nullptr ? prompt->Window->Children->First
+                                                          : nullptr;
+         node != nullptr && node->Data != nullptr; node = node->Next) {
+      if (auto* label = dynamic_cast<ZO_TextLabel*>(node->Data)) texts.push_back(label->Text);
+    }
+    ClickCentre(OkButton(prompt));
+    return texts;
+  }
+  std::string Information() {
+    ZO_InformationBar* bar = client->Interface->InformationBar;
+    return bar != nullptr ? bar->Text : "";
   }
 
   // A direction in which the five tiles after the start are open ground of the town.
