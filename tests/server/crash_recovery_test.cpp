@@ -56,20 +56,7 @@ TEST(CrashRecoveryTest, AKilledServerLosesAtMostTheSaveIntervalAndNeverItsDataba
   TempFolder folder;
   const std::string database = folder.Path() + "/server.db";
   const std::string content = ContentNearTheRats(folder.Path());
-  const std::vector<std::string> server_args = {MORVANE_SERVER_BINARY,
-                                                "--port",
-                                                "0",
-                                                "--database",
-                                                database,
-                                                "--content",
-                                                content,
-                                                "--hash-cost",
-                                                "minimum",
-                                                "--save-interval",
-                                                std::to_string(kSaveIntervalMs),
-                                                "--connections-per-address",
-                                                "0",
-                                                "--quiet"};
+  const std::vector<std::string> server_args = ServerArgs(database, content, kSaveIntervalMs);
   const std::string names = "crash";
 
   // Bots play; the server dies in the middle of it.

@@ -137,20 +137,7 @@ TEST(MarketCrashTest, KillingTheServerMidPurchaseNeverMakesOrLosesGoldOrItems) {
     ASSERT_GE(type, 0) << s.Name;
     started[type] = s.Amount;
   }
-  const std::vector<std::string> server_args = {MORVANE_SERVER_BINARY,
-                                                "--port",
-                                                "0",
-                                                "--database",
-                                                database,
-                                                "--content",
-                                                content,
-                                                "--hash-cost",
-                                                "minimum",
-                                                "--save-interval",
-                                                std::to_string(kSaveIntervalMs),
-                                                "--connections-per-address",
-                                                "0",
-                                                "--quiet"};
+  const std::vector<std::string> server_args = ServerArgs(database, content, kSaveIntervalMs);
 
   for (size_t life = 0; life < std::size(kKillAfterMs); ++life) {
     SCOPED_TRACE("life " + std::to_string(life + 1));

@@ -101,6 +101,26 @@ inline int WaitForPort(const std::string& log) {
   return 0;
 }
 
+// The real server on a free port with a throwaway database and content, saving this often,
+// hashing cheaply and taking any number of connections from one address.
+inline std::vector<std::string> ServerArgs(const std::string& database, const std::string& content,
+                                           int save_interval_ms) {
+  return {MORVANE_SERVER_BINARY,
+          "--port",
+          "0",
+          "--database",
+          database,
+          "--content",
+          content,
+          "--hash-cost",
+          "minimum",
+          "--save-interval",
+          std::to_string(save_interval_ms),
+          "--connections-per-address",
+          "0",
+          "--quiet"};
+}
+
 // The game's content copied into `folder`/content; returns the copy's folder.
 inline std::string CopyContent(const std::string& folder) {
   const std::string content = folder + "/content";
