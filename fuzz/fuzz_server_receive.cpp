@@ -6,10 +6,10 @@
 // an exit, a level gate, a rat, a townsman, a town board) takes selected characters in; its
 // requests (walks, attacks, sitting, chat, casts, emotes, stat raises, spell bar moves,
 // hotkeys, the HUD's buttons, items and worn equipment, the town's services, parties, lists,
-// trading, letters and the town board) all have handlers, and the seeds reach each of them
-// but the letters and the board. New characters start with spells on their bar and with gold,
-// a sword, potions and the body armour of their gender, so casts and item requests reach past
-// the first checks.
+// trading, letters and the town board, the market, reputation, renames, marriages) all have
+// handlers, and the seeds reach each of them but the letters and the board. New characters start
+// with spells on their bar and with gold, a sword, potions and the body armour of their gender, so
+// casts and item requests reach past the first checks.
 
 #include "data/door_table.h"
 #include "library/crc32.h"

@@ -48,6 +48,7 @@ void Usage() {
            "                      [--save-interval MS] [--max-clients N]\n"
            "                      [--connections-per-address N] [--stats SECONDS]\n"
            "                      [--hash-cost interactive|minimum] [--quiet]\n"
+           "       morvane-server [--database PATH] --ask-rename CHARACTER\n"
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
            "The content (maps/, news.txt, starting_items.tsv, monsters.tsv, equipment.tsv,\n"
@@ -56,7 +57,9 @@ void Usage() {
            "tree's.\n"
            "--connections-per-address 0 lifts the limit (load tests from one machine).\n"
            "--stats logs tick times and CPU every SECONDS; SIGUSR1 logs them at once.\n"
-           "--hash-cost minimum makes password hashes cheap to guess: throwaway databases only.");
+           "--hash-cost minimum makes password hashes cheap to guess: throwaway databases only.\n"
+           "--ask-rename asks the character to choose a new name when it next enters the game,\n"
+           "and exits.");
 }
 
 // Creates each missing folder of the path, private to the user.
@@ -146,6 +149,22 @@ bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldO
   return true;
 }
 
+// The operator's request for a new name, left in the database for the next entering.
+int AskRename(const std::string& database, const std::string& name) {
+  std::string error;
+  std::unique_ptr<TAccountStore> store = TAccountStore::Open(database, &error);
+  if (!store) {
+    LogError("morvane-server", "cannot open the database " + database + ": " + error);
+    return 1;
+  }
+  if (!store->AskRename(name)) {
+    LogError("morvane-server", "no character named " + name);
+    return 1;
+  }
+  LogInfo("morvane-server", name + " will be asked for a new name when it next enters the game");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +174,7 @@ int main(int argc, char** argv) {
   LoginFlowOptions login;
   bool weak_hashes = false;
   std::string database;
+  std::string ask_rename;
   std::string content = DefaultContent();
   for (int i = 1; i < argc; ++i) {
     unsigned long value = 0;
@@ -199,6 +219,8 @@ int main(int argc, char** argv) {
       weak_hashes = std::strcmp(argv[++i], "minimum") == 0;
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.Verbose = false;
+    } else if (std::strcmp(argv[i], "--ask-rename") == 0 && has_value && argv[i + 1][0] != '\0') {
+      ask_rename = argv[++i];
     } else {
       Usage();
       return 2;
@@ -209,6 +231,7 @@ int main(int argc, char** argv) {
     LogError("morvane-server", "no data folder; name one with --database PATH");
     return 1;
   }
+  if (!ask_rename.empty()) return AskRename(database, ask_rename);
   std::vector<ServerMap> maps;
   world_options.Verbose = options.Verbose;
   if (!LoadContent(content, maps, world_options)) return 1;

@@ -188,6 +188,13 @@ bool MarketMessage(TDispatcher&, ServerMessage&);
 bool MarketRetrieved(TDispatcher&, ServerMessage&);
 bool MarketBought(TDispatcher&, ServerMessage&);
 bool MarketSaleRefused(TDispatcher&, ServerMessage&);
+// The character's own services: experience details, the rename question, reputation
+// verdicts, marriages and divorces, the server's tables.
+bool ExperienceDetailsArrived(TDispatcher&, ServerMessage&);
+bool CharacterRenameAsked(TDispatcher&, ServerMessage&);
+bool ReputationResult(TDispatcher&, ServerMessage&);
+bool MarriageChanged(TDispatcher&, ServerMessage&);
+bool ListWindow(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -11,6 +11,7 @@
 #include "game/view/game_screen.h"
 #include "game/windows/guild_pages.h"
 #include "game/windows/interaction_window.h"
+#include "game/windows/registration_pages.h"
 #include "game/windows/shop_pages.h"
 #include "game/windows/skill_master_pages.h"
 #include "protocol/messages.h"
@@ -69,8 +70,14 @@ bool NpcInteraction(TDispatcher& d, ServerMessage& message) {
     case npc_service::kGuildMaster:
       OpenGuildMaster(d.Game, interaction->NpcRef, std::move(interaction->Title));
       return true;
+    case npc_service::kRegistration:
+      OpenRegistrationOffice(d.Game, interaction->NpcRef, std::move(interaction->Title));
+      return true;
+    case npc_service::kPriest:
+      if (d.MayOpen()) AskForWedding(d.Game, interaction->NpcRef);
+      return true;
     default:
-      // The barber, the registration office and the priest come later.
+      // The barber comes later.
       return true;
   }
 }

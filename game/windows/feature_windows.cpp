@@ -1,6 +1,7 @@
 #include "game/windows/feature_windows.h"
 
 #include "game/windows/chest_window.h"
+#include "game/windows/experience_window.h"
 #include "game/windows/friend_list_window.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/mail_window.h"
@@ -82,6 +83,14 @@ void FeatureWindows::SetPost(ZO_PostWindow* window) {
   post_ = ZO_KillCheckRef(window);
 }
 
+ZO_DetailExpWindow* FeatureWindows::ExperienceDetails() const {
+  return static_cast<ZO_DetailExpWindow*>(experience_details_.Get());
+}
+
+void FeatureWindows::SetExperienceDetails(ZO_DetailExpWindow* window) {
+  experience_details_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
   delete Post();
   post_.Release();
@@ -101,4 +110,6 @@ void FeatureWindows::CloseAll() {
   friend_list_.Release();
   delete Trade();
   trade_.Release();
+  delete ExperienceDetails();
+  experience_details_.Release();
 }

@@ -6,6 +6,7 @@
 #include "ui/toolkit.h"
 
 class ZO_ContainerWindow;
+class ZO_DetailExpWindow;
 class ZO_FriendListWindow;
 class ZO_MailWindow;
 class ZO_MarketWindow;
@@ -37,6 +38,8 @@ class FeatureWindows {
   // The letter or post being read or written.
   ZO_PostWindow* Post() const;
   void SetPost(ZO_PostWindow* window);
+  ZO_DetailExpWindow* ExperienceDetails() const;
+  void SetExperienceDetails(ZO_DetailExpWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -50,4 +53,5 @@ class FeatureWindows {
   ZO_KillCheckRef market_;
   ZO_KillCheckRef town_board_;
   ZO_KillCheckRef post_;
+  ZO_KillCheckRef experience_details_;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/windows/await_reply.h"
+#include "game/windows/menu_pages.h"
 #include "library/number_utils.h"
 #include "protocol/guild_messages.h"
 #include "protocol/kinds.h"
@@ -121,71 +122,12 @@ const char* const kDepositText[] = {"Deposit to guild bank",
                                     "",
                                     ""};
 
-using WindowRef = std::shared_ptr<ZO_KillCheckRef>;
-
-ZO_NPC_InteractionWindow* Shown(const WindowRef& ref) {
-  return static_cast<ZO_NPC_InteractionWindow*>(ref->Get());
-}
-
-void Send(GameContext& game, uint8_t kind, std::unique_ptr<TBitStream> payload) {
-  if (payload) game.Connection.SendMessage(kind, std::move(payload));
-}
-
-template <typename Dialog>
-Dialog* DialogOf(ZO_Button* ok) {
-  return dynamic_cast<Dialog*>(ok != nullptr && ok->Parent != nullptr ? ok->Parent->Parent
-                                                                      : nullptr);
-}
-
-ZO_Picture Icon(const GameContext& game, int32_t cell) {
-  return game.Pictures != nullptr ? BorrowedPicture(game.Pictures->IconCells(cell)) : nullptr;
-}
-
 const PlayerValues& Player(const GameContext& game) {
   return game.State.Player;
 }
 
 int32_t Length(const std::string& text) {
   return static_cast<int32_t>(text.size());
-}
-
-// A large point that installs a sub-page.
-ZO_Interaction_MenuPoint* PagePoint(const GameContext& game, int32_t icon, std::string line1,
-                                    std::string line2,
-                                    std::function<Menu(ZO_NPC_InteractionWindow&)> page,
-                                    bool small_rows) {
-  return new ZO_SymbolMenuPoint(Icon(game, icon), std::move(line1), std::move(line2), nullptr,
-                                [page = std::move(page), small_rows](bool pressed, int32_t, int32_t,
-                                                                     ZO_NPC_InteractionWindow& w) {
-                                  if (!pressed) return;
-                                  w.SetMenu(page(w), small_rows);
-                                  w.ShowPageButtons();
-                                });
-}
-
-// A large point that runs an action.
-ZO_Interaction_MenuPoint* ActionPoint(const GameContext& game, int32_t icon, std::string line1,
-                                      std::string line2,
-                                      std::function<void(ZO_NPC_InteractionWindow&)> act) {
-  return new ZO_SymbolMenuPoint(
-      Icon(game, icon), std::move(line1), std::move(line2), nullptr,
-      [act = std::move(act)](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
-        if (pressed) act(w);
-      });
-}
-
-// Lines, then the link that runs the action.
-template <size_t N>
-Menu TextPage(const char* const (&lines)[N], std::string link,
-              std::function<void(ZO_NPC_InteractionWindow&)> act) {
-  Menu menu;
-  for (const char* line : lines) menu.push_back(new ZO_SmallMenuPoint(line, nullptr, nullptr));
-  menu.push_back(new ZO_SmallMenuPoint(
-      "", LinkLineDraw(std::move(link)),
-      [act = std::move(act)](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
-        if (pressed) act(w);
-      }));
-  return menu;
 }
 
 // Waits for the management answer of one code; the dialog that asked becomes modal again on
@@ -257,7 +199,7 @@ void OpenLookupBox(ZO_NPC_InteractionWindow& window, bool members) {
         if (box == nullptr) return;
         const std::optional<std::string> tag = CheckGuildTag(box->Field->Text);
         if (!tag) return;
-        Send(game, client_kind::kGuildLookup, GuildLookupPayload({members, *tag}));
+        SendRequest(game, client_kind::kGuildLookup, GuildLookupPayload({members, *tag}));
         const auto box_ref = std::make_shared<ZO_KillCheckRef>(box);
         AwaitReply(server_kind::kGuildLookupResult, [shown, box_ref](ServerMessage& message) {
           const std::optional<GuildLookupResult> result = ReadGuildLookupResult(*message.Payload);
@@ -312,7 +254,7 @@ void OpenJoinForm(ZO_NPC_InteractionWindow& window) {
         request.Code = guild_membership::kJoin;
         request.Tag = *tag;
         request.Recruiter = recruiter;
-        Send(game, client_kind::kGuildMembership, GuildMembershipRequestPayload(request));
+        SendRequest(game, client_kind::kGuildMembership, GuildMembershipRequestPayload(request));
         // Deleting the form deletes this callback: what follows uses only locals.
         const WindowRef window = shown;
         delete form;
@@ -343,7 +285,7 @@ void OpenCreateForm(ZO_NPC_InteractionWindow& window) {
         request.Tag = *tag;
         request.Name = name;
         request.Description = form->Fields[2]->Text;
-        Send(game, client_kind::kGuildMembership, GuildMembershipRequestPayload(request));
+        SendRequest(game, client_kind::kGuildMembership, GuildMembershipRequestPayload(request));
         // Deleting the form deletes this callback: what follows uses only locals.
         const WindowRef window = shown;
         delete form;
@@ -489,7 +431,7 @@ void OpenDepositBox(ZO_NPC_InteractionWindow& window) {
           ShowNotice("You don't have that much gold.", "Not enough gold");
           return;
         }
-        Send(game, client_kind::kGuildDeposit, GuildDepositPayload(*gold));
+        SendRequest(game, client_kind::kGuildDeposit, GuildDepositPayload(*gold));
         MainPageOf(shown);
         delete box;
       },
@@ -565,16 +507,16 @@ Menu GuildMainPage(ZO_NPC_InteractionWindow& window) {
 
 Menu GuildInformationPage(const GameContext& game) {
   Menu menu;
-  menu.push_back(
-      new ZO_SymbolMenuPoint(Icon(game, kLookupIcon), "Guild lookup", "View guild details", nullptr,
-                             [](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
-                               if (pressed) OpenLookupBox(w, false);
-                             }));
-  menu.push_back(
-      new ZO_SymbolMenuPoint(Icon(game, kLookupIcon), "Member list", "View guild members", nullptr,
-                             [](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
-                               if (pressed) OpenLookupBox(w, true);
-                             }));
+  menu.push_back(new ZO_SymbolMenuPoint(
+      MenuIcon(game, kLookupIcon), "Guild lookup", "View guild details", nullptr,
+      [](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
+        if (pressed) OpenLookupBox(w, false);
+      }));
+  menu.push_back(new ZO_SymbolMenuPoint(
+      MenuIcon(game, kLookupIcon), "Member list", "View guild members", nullptr,
+      [](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
+        if (pressed) OpenLookupBox(w, true);
+      }));
   return menu;
 }
 
@@ -592,13 +534,14 @@ Menu GuildAdministrationPage(const GameContext& game) {
     menu.push_back(PagePoint(
         game, kLeaveIcon, "Leave guild", "Leave your current guild",
         [](ZO_NPC_InteractionWindow&) {
-          return TextPage(
-              kLeaveText, "Click here to leave the guild", [](ZO_NPC_InteractionWindow& w) {
-                GuildMembershipRequest leave;
-                leave.Code = guild_membership::kLeave;
-                Send(w.Game, client_kind::kGuildMembership, GuildMembershipRequestPayload(leave));
-                w.Close();
-              });
+          return TextPage(kLeaveText, "Click here to leave the guild",
+                          [](ZO_NPC_InteractionWindow& w) {
+                            GuildMembershipRequest leave;
+                            leave.Code = guild_membership::kLeave;
+                            SendRequest(w.Game, client_kind::kGuildMembership,
+                                        GuildMembershipRequestPayload(leave));
+                            w.Close();
+                          });
         },
         true));
   }

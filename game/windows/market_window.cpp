@@ -1,4 +1,5 @@
 #include "game/windows/market_window.h"
+#include "game/windows/menu_pages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,10 +98,6 @@ std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-void Send(GameContext& game, uint8_t kind, std::unique_ptr<TBitStream> payload) {
-  if (payload) game.Connection.SendMessage(kind, std::move(payload));
 }
 
 }  // namespace
@@ -390,7 +387,8 @@ bool ZO_MarketWindow::HandleMouse(const MouseEvent& event) {
   if (left) {
     for (const ZO_MarketListItem* row : Items) {
       if (InBox(row, event)) {
-        Send(Game, client_kind::kMarketOffers, MarketOffersRequestPayload(row->Item.ItemType));
+        SendRequest(Game, client_kind::kMarketOffers,
+                    MarketOffersRequestPayload(row->Item.ItemType));
         return false;
       }
     }
@@ -437,7 +435,7 @@ void ZO_MarketWindow::AskToBuy(const MarketOffer& offer) {
   GameContext& game = Game;
   new ZO_PromptWindow(BuyQuestion(offer), "Buy " + ItemName(offer.ItemType),
                       [&game, offer](ZO_Dialog*, bool ok) {
-                        if (ok) Send(game, client_kind::kMarketBuy, MarketBuyPayload(offer));
+                        if (ok) SendRequest(game, client_kind::kMarketBuy, MarketBuyPayload(offer));
                       });
 }
 
@@ -447,7 +445,7 @@ void ZO_MarketWindow::AskToRetrieve(const MarketOffer& offer, bool gold) {
   if (!gold) text += "\nThe sale of this item will be cancelled.";
   GameContext& game = Game;
   new ZO_PromptWindow(text, "Retrieve " + name, [&game, offer](ZO_Dialog*, bool ok) {
-    if (ok) Send(game, client_kind::kMarketRetrieve, MarketRetrievePayload(offer));
+    if (ok) SendRequest(game, client_kind::kMarketRetrieve, MarketRetrievePayload(offer));
   });
 }
 
@@ -487,8 +485,8 @@ void ZO_MarketWindow::OpenSellForm() {
           ShowNotice("The price must be between 1 and\n10000000 gold.", "Invalid price");
           return;
         }
-        Send(game, client_kind::kMarketSell,
-             MarketSellPayload({static_cast<uint16_t>(type), *amount, *price}));
+        SendRequest(game, client_kind::kMarketSell,
+                    MarketSellPayload({static_cast<uint16_t>(type), *amount, *price}));
         delete form;
       },
       0);

@@ -1,4 +1,5 @@
 #include "game/windows/skill_master_pages.h"
+#include "game/windows/menu_pages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,10 +48,6 @@ ZO_Picture Picture(TSpriteBitmap* bitmap) {
   return BorrowedPicture(bitmap);
 }
 
-void Send(GameContext& game, uint8_t kind, std::unique_ptr<TBitStream> payload) {
-  if (payload) game.Connection.SendMessage(kind, std::move(payload));
-}
-
 void OpenForgetBox(ZO_NPC_InteractionWindow& window) {
   GameContext& game = window.Game;
   const auto shown = std::make_shared<ZO_KillCheckRef>(&window);
@@ -69,7 +66,8 @@ void OpenForgetBox(ZO_NPC_InteractionWindow& window) {
           ShowNotice("You haven't learned this skill.", "Not learned");
           return;
         }
-        Send(game, client_kind::kForgetSkill, ForgetRequestPayload(static_cast<uint8_t>(spell)));
+        SendRequest(game, client_kind::kForgetSkill,
+                    ForgetRequestPayload(static_cast<uint8_t>(spell)));
         // Deleting the box deletes this callback: what follows uses only locals.
         const auto window_ref = shown;
         delete box;
@@ -99,7 +97,7 @@ void Learn(ZO_NPC_InteractionWindow& window, const SpellOffer& offer, int32_t x,
   new ZO_PromptWindow("Do you want to learn the secret of\n" + SpellName(offer.Spell) + "?",
                       "Learn secret", [&game, request, shown](ZO_Dialog*, bool ok) {
                         if (!ok) return;
-                        Send(game, client_kind::kLearnSkill, LearnRequestPayload(request));
+                        SendRequest(game, client_kind::kLearnSkill, LearnRequestPayload(request));
                         if (ZO_Control* w = shown->Get()) {
                           static_cast<ZO_NPC_InteractionWindow*>(w)->Close();
                         }
@@ -208,13 +206,13 @@ Menu ResetPage() {
   for (const char* line : kResetText) menu.push_back(TextRow(line));
   menu.push_back(TextRow(""));
   menu.push_back(TextRow(""));
-  menu.push_back(
-      new ZO_SmallMenuPoint("", LinkLineDraw("Click here to reset your character"),
-                            [](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
-                              if (!pressed) return;
-                              Send(w.Game, client_kind::kResetCharacter, ResetRequestPayload());
-                              w.Close();
-                            }));
+  menu.push_back(new ZO_SmallMenuPoint(
+      "", LinkLineDraw("Click here to reset your character"),
+      [](bool pressed, int32_t, int32_t, ZO_NPC_InteractionWindow& w) {
+        if (!pressed) return;
+        SendRequest(w.Game, client_kind::kResetCharacter, ResetRequestPayload());
+        w.Close();
+      }));
   return menu;
 }
 

@@ -178,7 +178,8 @@ bool TAccountStore::Prepare(std::string* error) {
       {&FindCharacterName, "SELECT 1 FROM characters WHERE name = ?1"},
   };
   if (!PrepareAll(Db, statements, error)) return false;
-  return PrepareMail(error) && PrepareGuildStatements(error) && PrepareMarketStatements(error);
+  return PrepareMail(error) && PrepareGuildStatements(error) && PrepareMarketStatements(error) &&
+         PrepareServiceStatements(error);
 }
 
 TAccountStore::~TAccountStore() {
@@ -195,6 +196,7 @@ TAccountStore::~TAccountStore() {
   FinalizeMail();
   FinalizeGuildStatements();
   FinalizeMarketStatements();
+  FinalizeServiceStatements();
   sqlite3_close(Db);
 }
 
@@ -340,7 +342,7 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
          std::vector<std::string>& names = c.Lists[static_cast<size_t>(list)];
          if (names.size() < kMaxListNames) names.push_back(std::move(name));
        });
-  return ok;
+  return ok && ReadServices(c);
 }
 
 StoreResult TAccountStore::CreateCharacter(int64_t account, const CharacterRecord& character,
@@ -471,7 +473,7 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
       if (!ok) LogError("saving a character");
     }
   }
-  return ok;
+  return ok && WriteServices(c);
 }
 
 bool TAccountStore::WriteChest(uint16_t chest, const std::vector<StoredItem>& stacks) {

@@ -117,6 +117,11 @@ class TAccountStore {
   // One market action in one transaction; false, nothing written, when it fails.
   bool SaveMarketChange(const MarketChange& change);
 
+  // services_store.cpp. Renames a character; kDuplicate when the name is taken.
+  StoreResult RenameCharacter(int64_t character, const std::string& name);
+  // The operator asks the named character to choose a new name; false when there is none.
+  bool AskRename(std::string_view name);
+
  private:
   explicit TAccountStore(sqlite3* db) : Db(db) {}
   bool Prepare(std::string* error);
@@ -138,6 +143,10 @@ class TAccountStore {
   bool WriteGuild(const GuildRecord& guild);
   bool PrepareMarketStatements(std::string* error);
   void FinalizeMarketStatements();
+  bool PrepareServiceStatements(std::string* error);
+  void FinalizeServiceStatements();
+  bool ReadServices(CharacterRecord& character);
+  bool WriteServices(const CharacterRecord& character);
 
   std::mutex Lock;
   sqlite3* Db = nullptr;
@@ -202,4 +211,18 @@ class TAccountStore {
   sqlite3_stmt* InsertMarketOffer = nullptr;
   sqlite3_stmt* RemoveMarketOffer = nullptr;
   sqlite3_stmt* UpsertMarketEarnings = nullptr;
+  // services_store.cpp
+  sqlite3_stmt* SelectServices = nullptr;
+  sqlite3_stmt* SelectRatings = nullptr;
+  sqlite3_stmt* UpsertProgress = nullptr;
+  sqlite3_stmt* ClearMarriage = nullptr;
+  sqlite3_stmt* InsertMarriage = nullptr;
+  sqlite3_stmt* ClearApproval = nullptr;
+  sqlite3_stmt* InsertApproval = nullptr;
+  sqlite3_stmt* ClearRatings = nullptr;
+  sqlite3_stmt* InsertRating = nullptr;
+  sqlite3_stmt* UpdateName = nullptr;
+  sqlite3_stmt* InsertRenameRequest = nullptr;
+  sqlite3_stmt* ClearRenameRequest = nullptr;
+  sqlite3_stmt* ClearMarriedTo = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/look_codec.h"
@@ -43,6 +44,27 @@ struct StoredItem {
   bool operator==(const StoredItem&) const = default;
 };
 
+// What the character's own services keep: marriage, approval, rename, reputation and the
+// figures of the experience details.
+struct CharacterServices {
+  int64_t SpouseId = 0;  // 0: not married
+  std::string Spouse;    // read with the character; the marriage row keeps only the id
+  // The partner a marriage approval was bought for; empty: none.
+  std::string Approval;
+  // The operator asked for a new name.
+  bool RenameAsked = false;
+  int32_t Reputation = 0;
+  uint64_t PlayedS = 0;
+  // Days since 1970 that the "today" figures belong to.
+  int64_t Day = 0;
+  uint32_t ExpToday = 0;
+  uint32_t PlayedTodayS = 0;
+  uint32_t BestKill = 0;
+  uint32_t LastKill = 0;
+  // Whom the character rated, with the day of the rating; only today's matter.
+  std::vector<std::pair<int64_t, int64_t>> Ratings;
+};
+
 struct CharacterRecord {
   int64_t Id = 0;
   std::string Name;
@@ -67,6 +89,7 @@ struct CharacterRecord {
   // The friend and ignore lists in the order the names were added, each name as the wire
   // reads it back (first letter upper case).
   std::array<std::vector<std::string>, kNameLists> Lists;
+  CharacterServices Services;
 
   CharacterRecord() {
     Spells.fill(kNoSpell);

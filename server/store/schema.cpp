@@ -192,9 +192,43 @@ CREATE TABLE market_earnings (
 );
 )sql";
 
+// Version 8: the character's own services. A marriage is a row for each partner, so either
+// one's deletion ends it; an approval names the partner it was bought for; the operator asks
+// for a rename with a row in rename_requests. Progress keeps the experience figures and the
+// reputation; ratings remember whom a character rated on which day.
+constexpr const char* kVersion8 = R"sql(
+CREATE TABLE marriages (
+  character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+  spouse_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE
+);
+CREATE TABLE marriage_approvals (
+  character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+  partner TEXT NOT NULL
+);
+CREATE TABLE rename_requests (
+  character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE
+);
+CREATE TABLE character_progress (
+  character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+  played_s INTEGER NOT NULL DEFAULT 0,
+  day INTEGER NOT NULL DEFAULT 0,
+  exp_today INTEGER NOT NULL DEFAULT 0,
+  played_today_s INTEGER NOT NULL DEFAULT 0,
+  best_kill INTEGER NOT NULL DEFAULT 0,
+  last_kill INTEGER NOT NULL DEFAULT 0,
+  reputation INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE reputation_ratings (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  target_id INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  PRIMARY KEY (character_id, target_id)
+);
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
 constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                                     kVersion5, kVersion6, kVersion7};
+                                                     kVersion5, kVersion6, kVersion7, kVersion8};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

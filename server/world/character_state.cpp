@@ -7,6 +7,7 @@
 #include "data/item_weight.h"
 #include "data/spell_table.h"
 #include "protocol/equipment_lists.h"
+#include "protocol/field_codecs.h"
 #include "server/world/gear.h"
 #include "server/world/inventory.h"
 #include "server/world/progression.h"
@@ -108,6 +109,9 @@ WelcomeMessage BuildWelcome(const CharacterRecord& c, const std::vector<WelcomeN
   w.TpMax = c.TpMax;
   w.Experience = c.Experience;
   w.Look = c.Look;
+  // A spouse's name the wire cannot carry (a database edited by hand) is left out.
+  w.Married = c.Services.SpouseId != 0 && IsNameEncodable(c.Services.Spouse);
+  if (w.Married) w.Spouse = c.Services.Spouse;
   std::copy(c.Equipment.begin(), c.Equipment.end(), w.Paperdoll.begin());
   w.StatPoints = c.StatPoints;
   w.BaseStats = c.BaseStats;

@@ -125,11 +125,18 @@ void TWorld::PlayerDies(Player& player) {
   Place(player);
 }
 
-void TWorld::GainExperience(Player& player, uint32_t amount) {
+void TWorld::GainExperience(Player& player, uint32_t amount, bool from_kill) {
   CharacterRecord& c = player.Character;
   amount = std::min(amount, kMaxExperience - std::min(c.Experience, kMaxExperience));
+  if (from_kill) {
+    CharacterServices& v = c.Services;
+    v.LastKill = amount;
+    v.BestKill = std::max(v.BestKill, amount);
+  }
   if (amount == 0) return;
+  CountPlayTime(player);
   c.Experience += amount;
+  c.Services.ExpToday += amount;
   SendPayload(player.Session, server_kind::kExperienceGained, ExperienceGainedPayload(amount));
   while (c.Level < kMaxLevel && c.Experience >= ExpForLevel(c.Level + 1)) {
     RaiseLevel(c);

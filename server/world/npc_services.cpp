@@ -100,6 +100,8 @@ void TWorld::OnTalk(SessionId id, TBitStream& payload) {
   if (npc->Role == "board") return OpenBoard(*player, *npc);
   if (npc->Role == "guild") return OpenGuildMaster(*player, *npc);
   if (npc->Role == "market") return OpenMarket(*player, *npc);
+  if (npc->Role == "registry") return OpenRegistry(*player, *npc);
+  if (npc->Role == "priest") return OpenPriest(*player, *npc);
   if (npc->Says.empty()) return;
   SendToViewers({ObjectKind::kNpc, npc->Id}, server_kind::kObjectSpeaks,
                 [&](const ProtocolWidths& w, uint32_t oid) {

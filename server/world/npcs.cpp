@@ -73,7 +73,7 @@ void TWorld::SpawnNpcs() {
       // Those who serve the players keep their place, so a player in reach stays in reach.
       const bool serves = r.Role == "shop" || r.Role == "locker" || r.Role == "skills" ||
                           r.Role == "chest" || r.Role == "board" || r.Role == "guild" ||
-                          r.Role == "market";
+                          r.Role == "market" || r.Role == "registry" || r.Role == "priest";
       npc.Radius = serves ? 0 : kResidentRadius;
       npc.NextMoveAt = Server.NowMs() + Options.WanderMs + Roll(2 * Options.WanderMs + 1);
       AddNpc(map, std::move(npc));

@@ -244,7 +244,7 @@ void TWorld::ShareHp(Player& player, bool always) {
 
 void TWorld::ShareKill(Player& killer, uint32_t experience) {
   const WorldParty* party = PartyOf(killer);
-  if (!party) return GainExperience(killer, experience);
+  if (!party) return GainExperience(killer, experience, true);
   const CharacterRecord& k = killer.Character;
   std::vector<SessionId> sharers;
   for (SessionId member : party->Members) {
@@ -260,6 +260,6 @@ void TWorld::ShareKill(Player& killer, uint32_t experience) {
                                          Options.ShareBonusPercent);
   // Copied first: gaining a level may change who is where, never who is in the party.
   for (SessionId member : sharers) {
-    if (Player* p = PlayerAt(member)) GainExperience(*p, each);
+    if (Player* p = PlayerAt(member)) GainExperience(*p, each, true);
   }
 }

@@ -226,15 +226,7 @@ void TWorld::ExchangeOffers(Player& a, Player& b) {
   }
   Log(a.Session, "traded with " + b.Character.Name);
   EndTrade(a, b);
-  const uint64_t now = Server.NowMs();
-  a.LastSavedAt = now;
-  b.LastSavedAt = now;
-  StoreWork.Submit([this, first = a.Character, second = b.Character]() -> std::function<void()> {
-    if (Store.SaveCharacters(first, second)) return {};
-    return [names = first.Name + " and " + second.Name] {
-      LogError("world", "characters " + names + " were not saved after their trade");
-    };
-  });
+  SaveTogether(a, b);
 }
 
 void TWorld::EndTrade(Player& a, Player& b) {

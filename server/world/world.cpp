@@ -17,9 +17,7 @@
 namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
-constexpr uint8_t kNotYetAvailable[] = {client_kind::kTopBarRightButton,
-                                        client_kind::kTopBarLeftButton, client_kind::kPageButton1,
-                                        client_kind::kPageButton8, client_kind::kRateReputation};
+constexpr uint8_t kNotYetAvailable[] = {client_kind::kPageButton1, client_kind::kPageButton8};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -147,6 +145,12 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kMarketSell, bind(&TWorld::OnMarketSell));
   Server.SetHandler(client_kind::kMarketRetrieve, bind(&TWorld::OnMarketRetrieve));
   Server.SetHandler(client_kind::kMarketBuy, bind(&TWorld::OnMarketBuy));
+  Server.SetHandler(client_kind::kTopBarRightButton, bind(&TWorld::OnExperienceDetails));
+  Server.SetHandler(client_kind::kTopBarLeftButton, bind(&TWorld::OnAdventurerTable));
+  Server.SetHandler(client_kind::kRateReputation, bind(&TWorld::OnRateReputation));
+  Server.SetHandler(client_kind::kRenameCharacter, bind(&TWorld::OnRenameCharacter));
+  Server.SetHandler(client_kind::kRegistration, bind(&TWorld::OnRegistration));
+  Server.SetHandler(client_kind::kWedding, bind(&TWorld::OnWedding));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -211,7 +215,13 @@ TWorld::~TWorld() {
                        client_kind::kLeaveMarket,
                        client_kind::kMarketSell,
                        client_kind::kMarketRetrieve,
-                       client_kind::kMarketBuy}) {
+                       client_kind::kMarketBuy,
+                       client_kind::kTopBarRightButton,
+                       client_kind::kTopBarLeftButton,
+                       client_kind::kRateReputation,
+                       client_kind::kRenameCharacter,
+                       client_kind::kRegistration,
+                       client_kind::kWedding}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -372,6 +382,7 @@ void TWorld::FinishEntering(SessionId id, int64_t character, std::optional<Chara
   // Members hear their membership once more; the guildless hear nothing.
   if (welcome.InGuild) SendMembership(player.Character.Id, 1);
   player.LastSavedAt = Server.NowMs();
+  CountPlayTime(player);
   Log(id, "entered the game as " + player.Character.Name);
   // Told once the client plays.
   player.NewMailToTell = unread_mails;
@@ -446,6 +457,7 @@ void TWorld::OnGoAheadAck(SessionId id, TBitStream&) {
   if (Player* player = PlayerIn(id, PlayerPhase::kPlacing, "go-ahead acknowledgement")) {
     player->Phase = PlayerPhase::kPlaying;
     TellNewMail(*player, player->NewMailToTell);
+    AskRenameIfWanted(*player);
   }
 }
 
@@ -458,10 +470,25 @@ void TWorld::OnReady(SessionId id, TBitStream&) {
 }
 
 void TWorld::Save(Player& player) {
+  CountPlayTime(player);
   player.LastSavedAt = Server.NowMs();
   StoreWork.Submit([this, snapshot = player.Character]() -> std::function<void()> {
     if (Store.SaveCharacter(snapshot)) return {};
     return [name = snapshot.Name] { LogError("world", "character " + name + " was not saved"); };
+  });
+}
+
+void TWorld::SaveTogether(Player& a, Player& b) {
+  const uint64_t now = Server.NowMs();
+  for (Player* p : {&a, &b}) {
+    CountPlayTime(*p);
+    p->LastSavedAt = now;
+  }
+  StoreWork.Submit([this, first = a.Character, second = b.Character]() -> std::function<void()> {
+    if (Store.SaveCharacters(first, second)) return {};
+    return [names = first.Name + " and " + second.Name] {
+      LogError("world", "characters " + names + " were not saved together");
+    };
   });
 }
 

@@ -140,6 +140,13 @@ struct WorldOptions {
   // back; a seller has this many offers at most.
   int64_t MarketOfferLifetimeS = 7 * 24 * 3600;
   size_t MaxMarketOffers = 20;
+  // What the registration office asks for an approval and for a divorce; how many players a
+  // character may rate a day (each once).
+  uint32_t MarriageFee = 500;
+  uint32_t DivorceFee = 7500;
+  uint32_t RatingsPerDay = 5;
+  // Rows of the table of adventurers.
+  size_t AdventurerRows = 20;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -246,6 +253,9 @@ struct Player {
   // whose offers the client was last sent, kept up to date while it looks.
   uint32_t MarketNpc = 0;
   std::optional<uint16_t> MarketType;
+  // Server time up to which the play time is counted; whether the rename question went out.
+  uint64_t PlayCountedAt = 0;
+  bool RenameAskSent = false;
 };
 
 class TWorld {
@@ -291,6 +301,9 @@ class TWorld {
   // Puts the client's character back where the server has it.
   void Correct(Player& player, const char* why);
   void Save(Player& player);
+  // Both characters in one transaction: what passed between them is saved on both sides or
+  // on neither.
+  void SaveTogether(Player& a, Player& b);
 
   void OnMapCheckAnswer(SessionId id, TBitStream& payload);
   void OnGoAheadAck(SessionId id, TBitStream& payload);
@@ -362,7 +375,8 @@ class TWorld {
   void SendPlayerHp(Player& player, int32_t value);
   void HurtPlayer(Player& player, uint32_t damage);
   void PlayerDies(Player& player);
-  void GainExperience(Player& player, uint32_t amount);
+  // A kill's share also counts as the best and last kill of the experience details.
+  void GainExperience(Player& player, uint32_t amount, bool from_kill = false);
   void SendVitals(Player& player);
   void Regenerate(uint64_t now);
 
@@ -393,6 +407,25 @@ class TWorld {
   void OnMoveSpell(SessionId id, TBitStream& payload);
   void OnSetHotkey(SessionId id, TBitStream& payload);
   void OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload);
+
+  // The character's own services (character_services.cpp): the experience details, the
+  // table of adventurers, reputation, renaming at the operator's request, the registration
+  // office's approvals and divorces, and the wedding at a priest.
+  void OnExperienceDetails(SessionId id, TBitStream& payload);
+  void OnAdventurerTable(SessionId id, TBitStream& payload);
+  void OnRateReputation(SessionId id, TBitStream& payload);
+  void OnRenameCharacter(SessionId id, TBitStream& payload);
+  void OnRegistration(SessionId id, TBitStream& payload);
+  void OnWedding(SessionId id, TBitStream& payload);
+  void OpenRegistry(Player& player, const WorldNpc& registry);
+  void OpenPriest(Player& player, const WorldNpc& priest);
+  // Once the client plays: the operator's request for a new name.
+  void AskRenameIfWanted(Player& player);
+  // Adds the time played since it was last counted, starting a new day's figures when the
+  // day changed.
+  void CountPlayTime(Player& player);
+  void ApproveMarriage(Player& player, const std::string& partner);
+  void Divorce(Player& player);
   // A server text that may come at most once per NoticeMs; false when it was held back.
   bool Notice(Player& player, const std::string& text);
   // The player of a connection that is in the game past loading, or null.

@@ -10,7 +10,7 @@
 #include "library/frame_buffer.h"
 #include "protocol/guild_messages.h"
 #include "protocol/npc_interaction.h"
-#include "tests/game/in_world_fixture.h"
+#include "tests/game/interaction_fixture.h"
 #include "tests/ui/golden_image.h"
 #include "ui/button.h"
 #include "ui/dialogs.h"
@@ -24,13 +24,12 @@ namespace {
 constexpr int32_t kGold = 0;
 constexpr uint32_t kMasterRef = 77;
 
-class GuildPagesTest : public InWorldTest {
+class GuildPagesTest : public InteractionPagesTest {
  protected:
   void BeforeEntering() override {
     welcome.Name = "Mira";
     welcome.Items = {{kGold, 100, 1}};
   }
-  ZO_NPC_InteractionWindow* Window() { return InteractionWindow(*client->Game); }
   // A member of this rank, or guildless without one.
   void Membership(std::optional<uint8_t> rank) {
     Deliver(server_kind::kGuildMembership,
@@ -41,41 +40,6 @@ class GuildPagesTest : public InWorldTest {
     Deliver(server_kind::kNpcInteraction,
             TitledInteractionPayload(npc_service::kGuildMaster, kMasterRef, "Guild master"));
     ASSERT_NE(Window(), nullptr);
-  }
-  std::vector<std::string> Shown() {
-    std::vector<std::string> lines;
-    for (ZO_Interaction_MenuPoint* point : Window()->Points) {
-      if (auto* large = dynamic_cast<ZO_SymbolMenuPoint*>(point); large && large->Line1) {
-        lines.push_back(large->Line1->Text + " | " + large->Line2->Text);
-      } else if (auto* small = dynamic_cast<ZO_SmallMenuPoint*>(point); small && small->Label) {
-        lines.push_back(small->Label->Text);
-      }
-    }
-    return lines;
-  }
-  void PressRow(size_t row) {
-    ZO_NPC_InteractionWindow* w = Window();
-    ASSERT_NE(w, nullptr);
-    Click(static_cast<int>(w->X()) + 122,
-          static_cast<int>(w->Y()) + 48 + static_cast<int>(row) * w->RowHeight() + 8);
-  }
-  // The link at the foot of a text page.
-  void PressLink() { PressRow(Window()->Points.size() - 1); }
-  void FillAndConfirm(ZO_Dialog* dialog, const std::vector<std::string>& texts) {
-    ASSERT_NE(dialog, nullptr);
-    std::vector<ZO_Edit*> fields;
-    if (auto* form = dynamic_cast<ZO_MultipleInputBox*>(dialog)) fields = form->Fields;
-    if (auto* box = dynamic_cast<ZO_InputBox*>(dialog)) fields = {box->Field};
-    ASSERT_GE(fields.size(), texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-      fields[i]->Text.clear();
-      {
-        ZO_ToolkitScope scope(*client->Interface);
-        fields[i]->SetFocus();
-      }
-      Type(texts[i]);
-    }
-    ClickCentre(OkButton(dialog));
   }
 };
 

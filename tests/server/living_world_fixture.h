@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/action_requests.h"
+#include "protocol/character_services.h"
 #include "protocol/chat_messages.h"
 #include "protocol/container_messages.h"
 #include "protocol/guild_messages.h"
@@ -26,6 +27,7 @@
 #include "protocol/status_messages.h"
 #include "protocol/trade_messages.h"
 #include "tests/server/world_fixture.h"
+#include "ui/list_box.h"
 
 inline constexpr uint16_t kMeadow = 1;
 inline constexpr uint16_t kCellar = 2;
@@ -578,6 +580,45 @@ struct Eyes {
       case server_kind::kMarketSellRefused: {
         const auto code = ReadMarketSellRefused(p);
         return code ? k + "code " + std::to_string(*code) : k + "unreadable";
+      }
+      default:
+        return ReadServices(type, p);
+    }
+  }
+
+  // The character's own services.
+  std::string ReadServices(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    switch (type) {
+      case server_kind::kExperienceDetails: {
+        const auto d = ReadExperienceDetails(p);
+        if (!d) return k + "unreadable";
+        std::string text = k + "figures";
+        for (uint32_t figure : d->Figures) text += " " + std::to_string(figure);
+        return text;
+      }
+      case server_kind::kCharacterRename:
+      case server_kind::kReputationResult: {
+        const auto code = ReadServiceCode(p);
+        return code ? k + "code " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kRegistrationResult: {
+        const auto r = ReadRegistrationResult(p);
+        return r ? k + "mode " + std::to_string(r->Mode) + " code " + std::to_string(r->Code)
+                 : k + "unreadable";
+      }
+      case server_kind::kMarriage: {
+        const auto m = ReadMarriageNews(p);
+        if (!m) return k + "unreadable";
+        return m->Divorced ? k + "divorced" : k + "married " + m->Spouse;
+      }
+      case server_kind::kListWindow: {
+        std::vector<ZO_ListBoxColumn> columns;
+        std::vector<ZO_ListBoxEntry> entries;
+        if (!ReadListBoxContent(p, columns, entries)) return k + "unreadable";
+        std::string text = k + "table";
+        for (const ZO_ListBoxEntry& e : entries) text += (e.Column == 0 ? " " : " | ") + e.Text;
+        return text;
       }
       default:
         return std::to_string(type);

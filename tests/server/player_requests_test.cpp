@@ -130,13 +130,12 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   Join(*client, eyes, "Alice", "Mary");
   Look(*client, eyes);
 
-  client->SendMessage(client_kind::kTopBarLeftButton, NewPayload());
+  client->SendMessage(client_kind::kPageButton8, NewPayload());
   EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
   // Pressed again at once: no second notice.
   client->SendMessage(client_kind::kPageButton1, NewPayload());
   EXPECT_TRUE(Look(*client, eyes).empty());
-  for (uint8_t kind : {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-                       client_kind::kPageButton1, client_kind::kPageButton8}) {
+  for (uint8_t kind : {client_kind::kPageButton1, client_kind::kPageButton8}) {
     now += 2000;
     client->SendMessage(kind, NewPayload());
     EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}))
@@ -149,10 +148,6 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   client->SendMessage(client_kind::kPageButton8, std::move(extra));
   EXPECT_TRUE(Look(*client, eyes).empty());
   EXPECT_EQ(PlayerOf("Mary")->Phase, PlayerPhase::kPlaying);
-  // The player menu's reputation rating carries a name.
-  now += 2000;
-  client->SendMessage(client_kind::kRateReputation, ReputationRatingPayload({"Bob", 1}));
-  EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
 }
 
 TEST_F(PlayerRequestsTest, HotkeySlotsAreKeptAndItemsOutsideTheTableRefused) {
