@@ -188,6 +188,9 @@ bool MarketMessage(TDispatcher&, ServerMessage&);
 bool MarketRetrieved(TDispatcher&, ServerMessage&);
 bool MarketBought(TDispatcher&, ServerMessage&);
 bool MarketSaleRefused(TDispatcher&, ServerMessage&);
+// Quests: kind 109 opens or closes the dialogue, kind 110 opens the list while none is open.
+bool QuestDialogueMessage(TDispatcher&, ServerMessage&);
+bool QuestProgressArrived(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -12,6 +12,8 @@ class ZO_MarketWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
 class ZO_PostWindow;
+class ZO_QuestDialogueWindow;
+class ZO_QuestProgressWindow;
 class ZO_TownBoardWindow;
 class ZO_TradeWindow;
 
@@ -37,6 +39,10 @@ class FeatureWindows {
   // The letter or post being read or written.
   ZO_PostWindow* Post() const;
   void SetPost(ZO_PostWindow* window);
+  ZO_QuestDialogueWindow* QuestDialogue() const;
+  void SetQuestDialogue(ZO_QuestDialogueWindow* window);
+  ZO_QuestProgressWindow* QuestProgress() const;
+  void SetQuestProgress(ZO_QuestProgressWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -50,4 +56,6 @@ class FeatureWindows {
   ZO_KillCheckRef market_;
   ZO_KillCheckRef town_board_;
   ZO_KillCheckRef post_;
+  ZO_KillCheckRef quest_dialogue_;
+  ZO_KillCheckRef quest_progress_;
 };
