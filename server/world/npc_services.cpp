@@ -100,6 +100,7 @@ void TWorld::OnTalk(SessionId id, TBitStream& payload) {
   if (npc->Role == "board") return OpenBoard(*player, *npc);
   if (npc->Role == "guild") return OpenGuildMaster(*player, *npc);
   if (npc->Role == "market") return OpenMarket(*player, *npc);
+  if (TalkAboutQuests(*player, *npc)) return;
   if (npc->Says.empty()) return;
   SendToViewers({ObjectKind::kNpc, npc->Id}, server_kind::kObjectSpeaks,
                 [&](const ProtocolWidths& w, uint32_t oid) {

@@ -18,8 +18,8 @@ namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
 constexpr uint8_t kNotYetAvailable[] = {client_kind::kTopBarRightButton,
-                                        client_kind::kTopBarLeftButton, client_kind::kPageButton1,
-                                        client_kind::kPageButton8, client_kind::kRateReputation};
+                                        client_kind::kTopBarLeftButton, client_kind::kPageButton8,
+                                        client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -147,6 +147,8 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kMarketSell, bind(&TWorld::OnMarketSell));
   Server.SetHandler(client_kind::kMarketRetrieve, bind(&TWorld::OnMarketRetrieve));
   Server.SetHandler(client_kind::kMarketBuy, bind(&TWorld::OnMarketBuy));
+  Server.SetHandler(client_kind::kQuestAnswer, bind(&TWorld::OnQuestAnswer));
+  Server.SetHandler(client_kind::kPageButton1, bind(&TWorld::OnQuestList));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -211,7 +213,9 @@ TWorld::~TWorld() {
                        client_kind::kLeaveMarket,
                        client_kind::kMarketSell,
                        client_kind::kMarketRetrieve,
-                       client_kind::kMarketBuy}) {
+                       client_kind::kMarketBuy,
+                       client_kind::kQuestAnswer,
+                       client_kind::kPageButton1}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
