@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/windows/feature_windows.h"
+#include "library/frame_buffer.h"
+#include "library/sprite.h"
 #include "protocol/kinds.h"
 #include "protocol/server_connection.h"
 #include "ui/button.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/windows/feature_windows.h"
+#include "library/frame_buffer.h"
 #include "library/sprite.h"
 #include "ui/button.h"
 #include "ui/labels.h"

@@ -20,6 +20,12 @@ namespace {
 
 const QuestReplyContext kContext = {123456, 7, 1, 42};
 
+std::unique_ptr<TBitStream> CloseDialogue() {
+  QuestDialogue close;
+  close.Code = quest_dialogue_code::kClose;
+  return QuestDialoguePayload(close);
+}
+
 class QuestWindowsTest : public InWorldTest {
  protected:
   void BeforeEntering() override { welcome.Name = "Mira"; }
@@ -92,7 +98,7 @@ TEST_F(QuestWindowsTest, PagesDecideWhichButtonsShowAndWhere) {
     EXPECT_EQ(d->BackButton->Visible, c.back);
     EXPECT_EQ(RelativeX(c.close ? d->CloseButton : d->OkButton), c.close_x);
     EXPECT_EQ(d->TitleLabel->Text, "Rats in the Fields");
-    Deliver(server_kind::kQuestDialogue, QuestDialoguePayload({quest_dialogue_code::kClose}));
+    Deliver(server_kind::kQuestDialogue, CloseDialogue());
     EXPECT_EQ(Dialogue(), nullptr);
   }
 }
@@ -152,7 +158,7 @@ TEST_F(QuestWindowsTest, OnlyAClickOnAnAnswerSendsAndOnlyOnce) {
   EXPECT_EQ(Answers().size(), 1u);
   // The window waits for the server.
   ASSERT_NE(Dialogue(), nullptr);
-  Deliver(server_kind::kQuestDialogue, QuestDialoguePayload({quest_dialogue_code::kClose}));
+  Deliver(server_kind::kQuestDialogue, CloseDialogue());
   EXPECT_EQ(Dialogue(), nullptr);
 }
 

@@ -42,7 +42,8 @@ class QuestsEndToEndTest : public TwoPlayersTest {
     ASSERT_TRUE(d->OnLastPage());
     for (size_t row = 0; row < d->Rows.size(); ++row) {
       if (d->Rows[row]->Underline && d->Rows[row]->Text == text) {
-        Click(static_cast<int>(d->X()) + 60, static_cast<int>(d->Y()) + 48 + 15 * row + 7);
+        Click(static_cast<int>(d->X()) + 60,
+              static_cast<int>(d->Y()) + 48 + 15 * static_cast<int>(row) + 7);
         return;
       }
     }
