@@ -49,8 +49,11 @@ class QuestTest : public ServicesTest {
     options.Quests = {rats, pelts, bones, far};
     return options;
   }
-  void BuildQuests(uint32_t respawn_ms = 2000) {
-    Build({{2, 1, kRat, 1, 0, respawn_ms}},
+  // With a rat beside the start, which fights back and comes back 2 s after it died.
+  void BuildQuests(bool with_rat) {
+    std::vector<MapSpawn> spawns;
+    if (with_rat) spawns.push_back({2, 1, kRat, 1, 0, 2000});
+    Build(spawns,
           {{0, 1, 141, 0, "Hollis", "", "Lovely weather.", 0, 0, ""},
            {0, 0, 142, 0, "Pip", "guard", "", 0, 0, ""},
            {30, 1, 127, 0, "Brom", "", "Hm.", 0, 0, ""}},
@@ -63,14 +66,22 @@ class QuestTest : public ServicesTest {
     const Player* p = PlayerOf(name);
     return p && p->QuestAsked ? p->QuestAsked->Context : QuestReplyContext{};
   }
+  // What a quest changed, without the fight around it: dialogues, lists, texts, items.
+  static Lines QuestLines(const Lines& lines) {
+    Lines kept;
+    for (const char* prefix : {"109 ", "110 ", "104 ", "41 ", "42 "}) {
+      for (const std::string& line : Only(lines, prefix)) kept.push_back(line);
+    }
+    return kept;
+  }
   Lines TalkTo(TServerConnection& c, Eyes& eyes, uint32_t npc) {
     now += 2000;
     Talk(c, npc);
-    return Look(c, eyes);
+    return QuestLines(Look(c, eyes));
   }
   Lines AnswerAsked(TServerConnection& c, Eyes& eyes, std::string_view name, uint8_t answer) {
     Answer(c, Asked(name), answer);
-    return Look(c, eyes);
+    return QuestLines(Look(c, eyes));
   }
   uint32_t RatId() {
     for (const auto& [id, npc] : world->AllNpcs()) {
@@ -96,7 +107,7 @@ class QuestTest : public ServicesTest {
 };
 
 TEST_F(QuestTest, AKillQuestIsOfferedTakenCountedHandedInAndRewarded) {
-  BuildQuests();
+  BuildQuests(true);
   Eyes eyes;
   Join(*client, eyes, "Alice", "Mary");
   Look(*client, eyes);
@@ -139,11 +150,11 @@ TEST_F(QuestTest, AKillQuestIsOfferedTakenCountedHandedInAndRewarded) {
   EXPECT_EQ(QuestsOf("Mary").size(), 1u);
 
   client->SendMessage(client_kind::kPageButton1, nullptr);
-  EXPECT_EQ(Look(*client, eyes), (Lines{"110 Rats 1 2/2"}));
+  EXPECT_EQ(Only(Look(*client, eyes), "110 "), (Lines{"110 Rats 1 2/2"}));
 }
 
 TEST_F(QuestTest, ABringQuestTakesTheItemsOnlyWhenTheyAreThereAndTheRewardFits) {
-  BuildQuests();
+  BuildQuests(false);
   Eyes mary_eyes, tomas_eyes;
   Join(*client, mary_eyes, "Alice", "Mary", Carrying({{kLeatherGloves, 1, 1}}));
   auto tomas = MakeClient();
@@ -186,7 +197,7 @@ TEST_F(QuestTest, ABringQuestTakesTheItemsOnlyWhenTheyAreThereAndTheRewardFits) 
 }
 
 TEST_F(QuestTest, AnswersWithoutTheContextGivenOrOutOfReachChangeNothing) {
-  BuildQuests();
+  BuildQuests(false);
   Eyes mary_eyes, tomas_eyes;
   Join(*client, mary_eyes, "Alice", "Mary");
   auto tomas = MakeClient();
@@ -241,7 +252,7 @@ TEST_F(QuestTest, AnswersWithoutTheContextGivenOrOutOfReachChangeNothing) {
 }
 
 TEST_F(QuestTest, QuestsAreKeptWithTheCharacter) {
-  BuildQuests();
+  BuildQuests(true);
   Eyes eyes;
   Join(*client, eyes, "Alice", "Mary");
   Look(*client, eyes);
