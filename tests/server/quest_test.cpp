@@ -69,8 +69,10 @@ class QuestTest : public ServicesTest {
   // What a quest changed, without the fight around it: dialogues, lists, texts, items.
   static Lines QuestLines(const Lines& lines) {
     Lines kept;
-    for (const char* prefix : {"109 ", "110 ", "104 ", "41 ", "42 "}) {
-      for (const std::string& line : Only(lines, prefix)) kept.push_back(line);
+    for (const std::string& line : lines) {
+      for (const char* prefix : {"109 ", "110 ", "104 ", "41 ", "42 "}) {
+        if (line.rfind(prefix, 0) == 0) kept.push_back(line);
+      }
     }
     return kept;
   }
