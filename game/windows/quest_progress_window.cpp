@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/windows/feature_windows.h"
+#include "game/windows/letter_list_window.h"
 #include "library/frame_buffer.h"
 #include "library/sprite.h"
 #include "ui/button.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kSheetGroup = 2, kSheetPicture = 60;
-constexpr int32_t kSheetWidth = 484, kSheetHeight = 290;
 constexpr uint16_t kIconGroup = 2, kIconPicture = 86;
 constexpr int32_t kIconSize = 15;
 constexpr int32_t kTitleX = 20, kTitleY = 16;
@@ -89,9 +88,7 @@ void ZO_QuestControl::Draw() {
 }
 
 ZO_QuestProgressWindow::ZO_QuestProgressWindow(GameContext& game, std::vector<QuestRecord> quests)
-    : ZO_Window(
-          CropPicture(ArchivePicture(kSheetGroup, kSheetPicture), 0, 0, kSheetWidth, kSheetHeight),
-          0, 0),
+    : ZO_Window(ListSheetPicture(), 0, 0),
       Game(game),
       AllQuests(std::move(quests)),
       Icons(CutQuestIcons()) {
