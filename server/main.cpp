@@ -20,6 +20,7 @@
 #include "server/content/map_content.h"
 #include "server/content/monster_table.h"
 #include "server/content/news.h"
+#include "server/content/quest_table.h"
 #include "server/content/shop_table.h"
 #include "server/content/skill_master_table.h"
 #include "server/content/starting_items.h"
@@ -146,6 +147,9 @@ bool LoadContent(const std::string& folder, std::vector<ServerMap>& maps, WorldO
   auto chests = LoadChestContents(folder + "/chests.tsv", maps);
   if (auto* error = std::get_if<ContentError>(&chests)) return broken(*error);
   world.ChestContents = std::move(std::get<std::vector<ChestStack>>(chests));
+  auto quests = LoadQuests(folder + "/quests.json", maps, world.Monsters);
+  if (auto* error = std::get_if<ContentError>(&quests)) return broken(*error);
+  world.Quests = std::move(std::get<std::vector<QuestDefinition>>(quests));
   return true;
 }
 

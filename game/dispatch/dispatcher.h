@@ -195,6 +195,9 @@ bool CharacterRenameAsked(TDispatcher&, ServerMessage&);
 bool ReputationResult(TDispatcher&, ServerMessage&);
 bool MarriageChanged(TDispatcher&, ServerMessage&);
 bool ListWindow(TDispatcher&, ServerMessage&);
+// Quests: kind 109 opens or closes the dialogue, kind 110 opens the list while none is open.
+bool QuestDialogueMessage(TDispatcher&, ServerMessage&);
+bool QuestProgressArrived(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -8,6 +8,8 @@
 #include "game/windows/market_window.h"
 #include "game/windows/paperdoll_window.h"
 #include "game/windows/post_window.h"
+#include "game/windows/quest_dialogue_window.h"
+#include "game/windows/quest_progress_window.h"
 #include "game/windows/town_board_window.h"
 #include "game/windows/trade_window.h"
 
@@ -91,7 +93,27 @@ void FeatureWindows::SetExperienceDetails(ZO_DetailExpWindow* window) {
   experience_details_ = ZO_KillCheckRef(window);
 }
 
+ZO_QuestDialogueWindow* FeatureWindows::QuestDialogue() const {
+  return static_cast<ZO_QuestDialogueWindow*>(quest_dialogue_.Get());
+}
+
+void FeatureWindows::SetQuestDialogue(ZO_QuestDialogueWindow* window) {
+  quest_dialogue_ = ZO_KillCheckRef(window);
+}
+
+ZO_QuestProgressWindow* FeatureWindows::QuestProgress() const {
+  return static_cast<ZO_QuestProgressWindow*>(quest_progress_.Get());
+}
+
+void FeatureWindows::SetQuestProgress(ZO_QuestProgressWindow* window) {
+  quest_progress_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
+  delete QuestDialogue();
+  quest_dialogue_.Release();
+  delete QuestProgress();
+  quest_progress_.Release();
   delete Post();
   post_.Release();
   delete Mail();

@@ -13,6 +13,8 @@ class ZO_MarketWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
 class ZO_PostWindow;
+class ZO_QuestDialogueWindow;
+class ZO_QuestProgressWindow;
 class ZO_TownBoardWindow;
 class ZO_TradeWindow;
 
@@ -40,6 +42,10 @@ class FeatureWindows {
   void SetPost(ZO_PostWindow* window);
   ZO_DetailExpWindow* ExperienceDetails() const;
   void SetExperienceDetails(ZO_DetailExpWindow* window);
+  ZO_QuestDialogueWindow* QuestDialogue() const;
+  void SetQuestDialogue(ZO_QuestDialogueWindow* window);
+  ZO_QuestProgressWindow* QuestProgress() const;
+  void SetQuestProgress(ZO_QuestProgressWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -54,4 +60,6 @@ class FeatureWindows {
   ZO_KillCheckRef town_board_;
   ZO_KillCheckRef post_;
   ZO_KillCheckRef experience_details_;
+  ZO_KillCheckRef quest_dialogue_;
+  ZO_KillCheckRef quest_progress_;
 };

@@ -21,11 +21,13 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
+ZO_Picture ListSheetPicture() {
+  return CropPicture(ArchivePicture(kSheetGroup, kSheetPicture), 0, 0, kSheetWidth, kSheetHeight);
+}
+
 ZO_LetterListWindow::ZO_LetterListWindow(std::string title, std::function<void()> on_new,
                                          std::function<void()> on_scroll)
-    : ZO_Window(
-          CropPicture(ArchivePicture(kSheetGroup, kSheetPicture), 0, 0, kSheetWidth, kSheetHeight),
-          0, 0) {
+    : ZO_Window(ListSheetPicture(), 0, 0) {
   ++Toolkit().InteractionWindowCount;
   SetLayer(kLayer);
   Sprite->Opaque = true;

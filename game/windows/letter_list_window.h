@@ -16,6 +16,9 @@ class ZO_Button;
 class ZO_ScrollBar;
 class ZO_TextLabel;
 
+// The list sheet, the upper half of the letter sheet, which the quest list shares.
+ZO_Picture ListSheetPicture();
+
 class ZO_LetterListWindow : public ZO_Window {
  public:
   static constexpr int32_t kLayer = 10;

@@ -176,6 +176,13 @@ bool TAccountStore::Prepare(std::string* error) {
       {&InsertListName,
        "INSERT INTO character_lists (character_id, list, position, name) VALUES (?1, ?2, ?3, ?4)"},
       {&FindCharacterName, "SELECT 1 FROM characters WHERE name = ?1"},
+      {&SelectQuests,
+       "SELECT quest, state, progress FROM character_quests WHERE character_id = ?1 "
+       "ORDER BY position"},
+      {&ClearQuests, "DELETE FROM character_quests WHERE character_id = ?1"},
+      {&InsertQuest,
+       "INSERT INTO character_quests (character_id, position, quest, state, progress) "
+       "VALUES (?1, ?2, ?3, ?4, ?5)"},
   };
   if (!PrepareAll(Db, statements, error)) return false;
   return PrepareMail(error) && PrepareGuildStatements(error) && PrepareMarketStatements(error) &&
@@ -184,13 +191,13 @@ bool TAccountStore::Prepare(std::string* error) {
 
 TAccountStore::~TAccountStore() {
   for (sqlite3_stmt* s :
-       {InsertAccount,   SelectAccount,    UpdatePassword,  SelectCharacters, SelectCharacter,
-        CountCharacters, InsertCharacter,  UpdateCharacter, RemoveCharacter,  SelectSpells,
-        SelectItems,     SelectEquipment,  SelectHotkeys,   ClearSpells,      ClearItems,
-        ClearEquipment,  ClearHotkeys,     InsertSpell,     InsertItem,       InsertEquipment,
-        InsertHotkey,    SelectLocker,     ClearLocker,     InsertLocker,     SelectChests,
-        InsertChest,     ClearChest,       InsertChestItem, SelectLists,      ClearLists,
-        InsertListName,  FindCharacterName}) {
+       {InsertAccount,   SelectAccount,     UpdatePassword,  SelectCharacters, SelectCharacter,
+        CountCharacters, InsertCharacter,   UpdateCharacter, RemoveCharacter,  SelectSpells,
+        SelectItems,     SelectEquipment,   SelectHotkeys,   ClearSpells,      ClearItems,
+        ClearEquipment,  ClearHotkeys,      InsertSpell,     InsertItem,       InsertEquipment,
+        InsertHotkey,    SelectLocker,      ClearLocker,     InsertLocker,     SelectChests,
+        InsertChest,     ClearChest,        InsertChestItem, SelectLists,      ClearLists,
+        InsertListName,  FindCharacterName, SelectQuests,    ClearQuests,      InsertQuest}) {
     sqlite3_finalize(s);
   }
   FinalizeMail();
@@ -342,6 +349,19 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
          std::vector<std::string>& names = c.Lists[static_cast<size_t>(list)];
          if (names.size() < kMaxListNames) names.push_back(std::move(name));
        });
+  ok = ok && each(SelectQuests, [&](sqlite3_stmt* s) {
+         const int64_t quest = ColumnIn(s, 0, 1, 0xFFFF, -1);
+         const int64_t state = ColumnIn(s, 1, kQuestInProgress, kQuestFinished, -1);
+         const int64_t progress = ColumnIn(s, 2, 0, kMaxQuestProgress, -1);
+         // Rows out of range, and a second row of one quest, are skipped.
+         if (quest < 0 || state < 0 || progress < 0 || c.Quests.size() >= kMaxCharacterQuests ||
+             std::any_of(c.Quests.begin(), c.Quests.end(),
+                         [&](const QuestState& q) { return q.Quest == quest; })) {
+           return;
+         }
+         c.Quests.push_back({static_cast<uint16_t>(quest), static_cast<uint8_t>(state),
+                             static_cast<uint32_t>(progress)});
+       });
   return ok && ReadServices(c);
 }
 
@@ -472,6 +492,10 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
       ok = sqlite3_step(InsertListName) == SQLITE_DONE;
       if (!ok) LogError("saving a character");
     }
+  }
+  ok = ok && run(ClearQuests, {});
+  for (size_t i = 0; ok && i < c.Quests.size(); ++i) {
+    ok = run(InsertQuest, {int64_t(i), c.Quests[i].Quest, c.Quests[i].State, c.Quests[i].Progress});
   }
   return ok && WriteServices(c);
 }

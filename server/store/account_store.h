@@ -206,6 +206,9 @@ class TAccountStore {
   sqlite3_stmt* ClearGuildMembers = nullptr;
   sqlite3_stmt* InsertGuildMember = nullptr;
   sqlite3_stmt* RemoveGuild = nullptr;
+  sqlite3_stmt* SelectQuests = nullptr;
+  sqlite3_stmt* ClearQuests = nullptr;
+  sqlite3_stmt* InsertQuest = nullptr;
   sqlite3_stmt* SelectMarketOffers = nullptr;
   sqlite3_stmt* SelectMarketEarnings = nullptr;
   sqlite3_stmt* InsertMarketOffer = nullptr;

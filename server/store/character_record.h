@@ -65,6 +65,20 @@ struct CharacterServices {
   std::vector<std::pair<int64_t, int64_t>> Ratings;
 };
 
+// Where a character stands with one quest: taken and in progress, or finished; the monsters
+// killed toward it so far.
+inline constexpr uint8_t kQuestInProgress = 0;
+inline constexpr uint8_t kQuestFinished = 1;
+inline constexpr size_t kMaxCharacterQuests = 1000;
+inline constexpr uint32_t kMaxQuestProgress = 1000000;
+struct QuestState {
+  uint16_t Quest = 0;
+  uint8_t State = kQuestInProgress;
+  uint32_t Progress = 0;
+
+  bool operator==(const QuestState&) const = default;
+};
+
 struct CharacterRecord {
   int64_t Id = 0;
   std::string Name;
@@ -90,6 +104,8 @@ struct CharacterRecord {
   // reads it back (first letter upper case).
   std::array<std::vector<std::string>, kNameLists> Lists;
   CharacterServices Services;
+  // The quests taken, in the order they were taken.
+  std::vector<QuestState> Quests;
 
   CharacterRecord() {
     Spells.fill(kNoSpell);

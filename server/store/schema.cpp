@@ -226,9 +226,23 @@ CREATE TABLE reputation_ratings (
 );
 )sql";
 
+// Version 9: each character's quests, in the order taken: in progress (0) or finished (1), and
+// the kills counted toward it.
+constexpr const char* kVersion9 = R"sql(
+CREATE TABLE character_quests (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  quest INTEGER NOT NULL,
+  state INTEGER NOT NULL,
+  progress INTEGER NOT NULL,
+  PRIMARY KEY (character_id, position)
+) WITHOUT ROWID;
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
 constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                                     kVersion5, kVersion6, kVersion7, kVersion8};
+                                                     kVersion5, kVersion6, kVersion7, kVersion8,
+                                                     kVersion9};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

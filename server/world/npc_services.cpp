@@ -102,6 +102,7 @@ void TWorld::OnTalk(SessionId id, TBitStream& payload) {
   if (npc->Role == "market") return OpenMarket(*player, *npc);
   if (npc->Role == "registry") return OpenRegistry(*player, *npc);
   if (npc->Role == "priest") return OpenPriest(*player, *npc);
+  if (TalkAboutQuests(*player, *npc)) return;
   if (npc->Says.empty()) return;
   SendToViewers({ObjectKind::kNpc, npc->Id}, server_kind::kObjectSpeaks,
                 [&](const ProtocolWidths& w, uint32_t oid) {

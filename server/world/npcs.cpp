@@ -295,6 +295,7 @@ void TWorld::KillNpc(WorldNpc& npc, Player& killer, uint64_t now) {
     }
   }
   ShareKill(killer, stats.Experience);
+  CountQuestKill(killer, npc.Kind);
 }
 
 bool TWorld::DropItem(uint16_t map, uint16_t x, uint16_t y, uint16_t type, uint32_t amount,

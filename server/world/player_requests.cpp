@@ -128,7 +128,7 @@ void TWorld::OnSetHotkey(SessionId id, TBitStream& payload) {
 void TWorld::OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload) {
   Player* player = Entered(id, "request");
   if (!player) return;
-  const bool empty_kind = kind == client_kind::kPageButton1 || kind == client_kind::kPageButton8;
+  const bool empty_kind = kind == client_kind::kPageButton8;
   if (empty_kind && payload.Length() != 0) {
     return Refuse(*player, "empty request with fields it never has");
   }

@@ -17,7 +17,7 @@
 namespace {
 
 // The HUD's buttons whose features come later; each gets a notice.
-constexpr uint8_t kNotYetAvailable[] = {client_kind::kPageButton1, client_kind::kPageButton8};
+constexpr uint8_t kNotYetAvailable[] = {client_kind::kPageButton8};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -151,6 +151,8 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kRenameCharacter, bind(&TWorld::OnRenameCharacter));
   Server.SetHandler(client_kind::kRegistration, bind(&TWorld::OnRegistration));
   Server.SetHandler(client_kind::kWedding, bind(&TWorld::OnWedding));
+  Server.SetHandler(client_kind::kQuestAnswer, bind(&TWorld::OnQuestAnswer));
+  Server.SetHandler(client_kind::kPageButton1, bind(&TWorld::OnQuestList));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -221,7 +223,9 @@ TWorld::~TWorld() {
                        client_kind::kRateReputation,
                        client_kind::kRenameCharacter,
                        client_kind::kRegistration,
-                       client_kind::kWedding}) {
+                       client_kind::kWedding,
+                       client_kind::kQuestAnswer,
+                       client_kind::kPageButton1}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);

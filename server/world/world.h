@@ -21,9 +21,11 @@
 
 #include "data/item_weight.h"
 #include "protocol/guild_messages.h"
+#include "protocol/quest_messages.h"
 #include "protocol/welcome.h"
 #include "server/content/chest_table.h"
 #include "server/content/map_content.h"
+#include "server/content/quest_table.h"
 #include "server/content/shop_table.h"
 #include "server/content/skill_master_table.h"
 #include "server/net/dev_server.h"
@@ -147,6 +149,8 @@ struct WorldOptions {
   uint32_t RatingsPerDay = 5;
   // Rows of the table of adventurers.
   size_t AdventurerRows = 20;
+  // The quests the residents give, matched to them by name.
+  std::vector<QuestDefinition> Quests;
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -155,6 +159,15 @@ struct WorldOptions {
 struct PartyQuestionFrom {
   int64_t Character = 0;  // who asked or invited
   bool Invitation = false;
+};
+
+// The quest dialogue a player was shown with answers and may still answer: the reply context
+// it was given, what the answer decides, and who asked.
+struct QuestQuestion {
+  QuestReplyContext Context{};
+  uint16_t Quest = 0;
+  bool HandIn = false;  // the offer otherwise
+  uint32_t Giver = 0;
 };
 
 struct WorldParty {
@@ -256,6 +269,9 @@ struct Player {
   // Server time up to which the play time is counted; whether the rename question went out.
   uint64_t PlayCountedAt = 0;
   bool RenameAskSent = false;
+  // The quest dialogue with answers the client shows, if any; an answer must carry its
+  // context, and answers it only once.
+  std::optional<QuestQuestion> QuestAsked;
 };
 
 class TWorld {
@@ -617,6 +633,20 @@ class TWorld {
   // Offers whose time for sale ran out leave the lists.
   void ExpireMarketOffers();
   void SaveMarketChange(MarketChange change, const std::vector<Player*>& characters);
+
+  // Quests (quests.cpp): a giver's dialogue as the player stands with its quests, the answers
+  // to it, kills counted, hand-ins rewarded and the player's quest list.
+  // False when the resident gives no quest the player may see now.
+  bool TalkAboutQuests(Player& player, const WorldNpc& giver);
+  void OnQuestAnswer(SessionId id, TBitStream& payload);
+  void OnQuestList(SessionId id, TBitStream& payload);
+  void CountQuestKill(Player& killer, uint8_t monster);
+  void AcceptQuest(Player& player, const QuestDefinition& quest);
+  void HandInQuest(Player& player, const QuestDefinition& quest);
+  const QuestDefinition* QuestNumbered(uint16_t id) const;
+  bool QuestFulfilled(const Player& player, const QuestDefinition& quest,
+                      const QuestState& state) const;
+  void CloseQuestDialogue(Player& player);
 
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);

@@ -16,6 +16,7 @@
 #include "server/content/chest_table.h"
 #include "server/content/map_content.h"
 #include "server/content/monster_table.h"
+#include "server/content/quest_table.h"
 #include "server/content/shop_table.h"
 #include "server/content/skill_master_table.h"
 #include "server/login/login_flow.h"
@@ -71,14 +72,19 @@ class WorldServerTest : public ScreensTest {
     auto shops = LoadShops(folder + "/shops.tsv", folder + "/recipes.tsv", maps);
     auto masters = LoadSkillMasters(folder + "/skill_masters.tsv", maps);
     auto chests = LoadChestContents(folder + "/chests.tsv", maps);
+    const auto* known = std::get_if<std::vector<MonsterStats>>(&monsters);
+    auto quests =
+        LoadQuests(folder + "/quests.json", maps, known ? *known : std::vector<MonsterStats>{});
     EXPECT_TRUE(std::holds_alternative<std::vector<MonsterStats>>(monsters));
     EXPECT_TRUE(std::holds_alternative<std::vector<ShopStock>>(shops));
     EXPECT_TRUE(std::holds_alternative<std::vector<SkillMasterOffer>>(masters));
     EXPECT_TRUE(std::holds_alternative<std::vector<ChestStack>>(chests));
+    EXPECT_TRUE(std::holds_alternative<std::vector<QuestDefinition>>(quests));
     if (auto* m = std::get_if<std::vector<MonsterStats>>(&monsters)) options.Monsters = *m;
     if (auto* s = std::get_if<std::vector<ShopStock>>(&shops)) options.Shops = *s;
     if (auto* m = std::get_if<std::vector<SkillMasterOffer>>(&masters)) options.SkillMasters = *m;
     if (auto* c = std::get_if<std::vector<ChestStack>>(&chests)) options.ChestContents = *c;
+    if (auto* q = std::get_if<std::vector<QuestDefinition>>(&quests)) options.Quests = *q;
     return options;
   }
 

@@ -23,6 +23,7 @@
 #include "protocol/object_messages.h"
 #include "protocol/online_list_messages.h"
 #include "protocol/party_messages.h"
+#include "protocol/quest_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
 #include "protocol/trade_messages.h"
@@ -621,8 +622,34 @@ struct Eyes {
         return text;
       }
       default:
-        return std::to_string(type);
+        return ReadQuests(type, p);
     }
+  }
+  // "109 Title: line line [yes|no]", "109 closed", "110 Name 0 3/5; Other 1 2/2".
+  static std::string ReadQuests(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    auto joined = [](const std::vector<std::string>& texts, const char* between) {
+      std::string text;
+      for (const std::string& t : texts) text += (text.empty() ? "" : between) + t;
+      return text;
+    };
+    if (type == server_kind::kQuestDialogue) {
+      const auto d = ReadQuestDialogue(p);
+      if (!d) return k + "unreadable";
+      if (d->Code != quest_dialogue_code::kOpen) return k + "closed";
+      return k + d->Title + ": " + joined(d->Lines, " ") +
+             (d->Answers.empty() ? "" : " [" + joined(d->Answers, "|") + "]");
+    }
+    if (type == server_kind::kQuestProgress) {
+      const auto quests = ReadQuestProgress(p);
+      if (!quests) return k + "unreadable";
+      std::vector<std::string> rows;
+      for (const QuestRecord& q : *quests) {
+        rows.push_back(q.Name + " " + std::to_string(q.State) + " " + q.Progress);
+      }
+      return k + joined(rows, "; ");
+    }
+    return std::to_string(type);
   }
   // ": 487 x2, 20 x1", or "" for none.
   static std::string Stacks(const std::vector<StoredStack>& stacks) {

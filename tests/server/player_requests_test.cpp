@@ -133,9 +133,9 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   client->SendMessage(client_kind::kPageButton8, NewPayload());
   EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
   // Pressed again at once: no second notice.
-  client->SendMessage(client_kind::kPageButton1, NewPayload());
+  client->SendMessage(client_kind::kPageButton8, NewPayload());
   EXPECT_TRUE(Look(*client, eyes).empty());
-  for (uint8_t kind : {client_kind::kPageButton1, client_kind::kPageButton8}) {
+  for (uint8_t kind : {client_kind::kPageButton8}) {
     now += 2000;
     client->SendMessage(kind, NewPayload());
     EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}))
