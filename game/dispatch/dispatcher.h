@@ -188,6 +188,10 @@ bool MarketMessage(TDispatcher&, ServerMessage&);
 bool MarketRetrieved(TDispatcher&, ServerMessage&);
 bool MarketBought(TDispatcher&, ServerMessage&);
 bool MarketSaleRefused(TDispatcher&, ServerMessage&);
+// Pets: the list opens the pet window; code 0 of the rename kind asks for a name (the other
+// codes answer a rename and go to its waiting handler).
+bool PetList(TDispatcher&, ServerMessage&);
+bool PetRename(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -9,6 +9,7 @@
 #include "data/spell_table.h"
 #include "game/dispatch/dispatcher.h"
 #include "game/view/game_screen.h"
+#include "game/windows/barber_window.h"
 #include "game/windows/guild_pages.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/shop_pages.h"
@@ -69,8 +70,11 @@ bool NpcInteraction(TDispatcher& d, ServerMessage& message) {
     case npc_service::kGuildMaster:
       OpenGuildMaster(d.Game, interaction->NpcRef, std::move(interaction->Title));
       return true;
+    case npc_service::kBarber:
+      OpenBarber(d.Game);
+      return true;
     default:
-      // The barber, the registration office and the priest come later.
+      // The registration office and the priest come later.
       return true;
   }
 }

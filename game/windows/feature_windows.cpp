@@ -1,11 +1,13 @@
 #include "game/windows/feature_windows.h"
 
+#include "game/windows/barber_window.h"
 #include "game/windows/chest_window.h"
 #include "game/windows/friend_list_window.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/mail_window.h"
 #include "game/windows/market_window.h"
 #include "game/windows/paperdoll_window.h"
+#include "game/windows/pet_window.h"
 #include "game/windows/post_window.h"
 #include "game/windows/town_board_window.h"
 #include "game/windows/trade_window.h"
@@ -82,7 +84,29 @@ void FeatureWindows::SetPost(ZO_PostWindow* window) {
   post_ = ZO_KillCheckRef(window);
 }
 
+ZO_PetWindow* FeatureWindows::Pets() const {
+  return static_cast<ZO_PetWindow*>(pets_.Get());
+}
+
+void FeatureWindows::SetPets(ZO_PetWindow* window) {
+  pets_ = ZO_KillCheckRef(window);
+}
+
+ZO_BarberWindow* FeatureWindows::Barber() const {
+  return static_cast<ZO_BarberWindow*>(barber_.Get());
+}
+
+void FeatureWindows::SetBarber(ZO_BarberWindow* window) {
+  barber_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
+  delete PetRename();
+  pet_rename_.Release();
+  delete Barber();
+  barber_.Release();
+  delete Pets();
+  pets_.Release();
   delete Post();
   post_.Release();
   delete Mail();

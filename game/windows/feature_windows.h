@@ -8,9 +8,11 @@
 class ZO_ContainerWindow;
 class ZO_FriendListWindow;
 class ZO_MailWindow;
+class ZO_BarberWindow;
 class ZO_MarketWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
+class ZO_PetWindow;
 class ZO_PostWindow;
 class ZO_TownBoardWindow;
 class ZO_TradeWindow;
@@ -37,6 +39,13 @@ class FeatureWindows {
   // The letter or post being read or written.
   ZO_PostWindow* Post() const;
   void SetPost(ZO_PostWindow* window);
+  ZO_PetWindow* Pets() const;
+  void SetPets(ZO_PetWindow* window);
+  // The input box asking for a pet's new name.
+  ZO_Control* PetRename() const { return pet_rename_.Get(); }
+  void SetPetRename(ZO_Control* box) { pet_rename_ = ZO_KillCheckRef(box); }
+  ZO_BarberWindow* Barber() const;
+  void SetBarber(ZO_BarberWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -50,4 +59,7 @@ class FeatureWindows {
   ZO_KillCheckRef market_;
   ZO_KillCheckRef town_board_;
   ZO_KillCheckRef post_;
+  ZO_KillCheckRef pets_;
+  ZO_KillCheckRef barber_;
+  ZO_KillCheckRef pet_rename_;
 };

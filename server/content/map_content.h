@@ -83,7 +83,7 @@ struct ServerMap {
 
 // Resident roles the world knows; a resident without one just talks.
 inline constexpr const char* kResidentRoles[] = {"shop",  "locker", "skills", "barber", "guard",
-                                                 "chest", "board",  "guild",  "market"};
+                                                 "chest", "board",  "guild",  "market", "pets"};
 
 // Loads and checks every map of the folder (content/maps), sorted by Id; the first broken map
 // gives its error.

@@ -43,6 +43,17 @@ struct StoredItem {
   bool operator==(const StoredItem&) const = default;
 };
 
+// A pet a character owns: its NPC type, the name its owner gave it, its level and percentage.
+inline constexpr size_t kMaxPets = 3;
+struct PetRecord {
+  uint8_t Kind = 0;
+  std::string Name;
+  uint8_t Level = 1;
+  uint8_t Percent = 0;
+
+  bool operator==(const PetRecord&) const = default;
+};
+
 struct CharacterRecord {
   int64_t Id = 0;
   std::string Name;
@@ -67,6 +78,8 @@ struct CharacterRecord {
   // The friend and ignore lists in the order the names were added, each name as the wire
   // reads it back (first letter upper case).
   std::array<std::vector<std::string>, kNameLists> Lists;
+  // In the order they were given, at most kMaxPets.
+  std::vector<PetRecord> Pets;
 
   CharacterRecord() {
     Spells.fill(kNoSpell);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-inline constexpr int kSchemaVersion = 7;
+inline constexpr int kSchemaVersion = 8;
 
 // Brings the database to kSchemaVersion. False with a reason when it fails (the database is
 // left at the last version that completed) or when a newer server made it.

@@ -100,10 +100,18 @@ void TWorld::OnTalk(SessionId id, TBitStream& payload) {
   if (npc->Role == "board") return OpenBoard(*player, *npc);
   if (npc->Role == "guild") return OpenGuildMaster(*player, *npc);
   if (npc->Role == "market") return OpenMarket(*player, *npc);
-  if (npc->Says.empty()) return;
-  SendToViewers({ObjectKind::kNpc, npc->Id}, server_kind::kObjectSpeaks,
+  if (npc->Role == "pets") return TalkToPetKeeper(*player, *npc);
+  if (npc->Role == "barber") {
+    return SendPayload(id, server_kind::kNpcInteraction,
+                       PlainInteractionPayload(npc_service::kBarber, npc->Id));
+  }
+  if (!npc->Says.empty()) NpcSays(*npc, npc->Says);
+}
+
+void TWorld::NpcSays(const WorldNpc& npc, const std::string& text) {
+  SendToViewers({ObjectKind::kNpc, npc.Id}, server_kind::kObjectSpeaks,
                 [&](const ProtocolWidths& w, uint32_t oid) {
-                  return ObjectSpeaksPayload({oid, npc->Says}, w);
+                  return ObjectSpeaksPayload({oid, text}, w);
                 });
 }
 

@@ -73,7 +73,7 @@ void TWorld::SpawnNpcs() {
       // Those who serve the players keep their place, so a player in reach stays in reach.
       const bool serves = r.Role == "shop" || r.Role == "locker" || r.Role == "skills" ||
                           r.Role == "chest" || r.Role == "board" || r.Role == "guild" ||
-                          r.Role == "market";
+                          r.Role == "market" || r.Role == "pets" || r.Role == "barber";
       npc.Radius = serves ? 0 : kResidentRadius;
       npc.NextMoveAt = Server.NowMs() + Options.WanderMs + Roll(2 * Options.WanderMs + 1);
       AddNpc(map, std::move(npc));
@@ -163,6 +163,10 @@ void TWorld::StepNpc(WorldNpc& npc, int32_t dx, int32_t dy) {
 
 void TWorld::TickNpcs(uint64_t now) {
   for (auto& [id, npc] : Npcs) {
+    if (npc.Owner != 0) {
+      TickPet(npc, now);
+      continue;
+    }
     switch (npc.State) {
       case NpcState::kDying:
         if (now < npc.StateUntil) break;

@@ -19,7 +19,7 @@ namespace {
 // The HUD's buttons whose features come later; each gets a notice.
 constexpr uint8_t kNotYetAvailable[] = {client_kind::kTopBarRightButton,
                                         client_kind::kTopBarLeftButton, client_kind::kPageButton1,
-                                        client_kind::kPageButton8, client_kind::kRateReputation};
+                                        client_kind::kRateReputation};
 
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
@@ -147,6 +147,10 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kMarketSell, bind(&TWorld::OnMarketSell));
   Server.SetHandler(client_kind::kMarketRetrieve, bind(&TWorld::OnMarketRetrieve));
   Server.SetHandler(client_kind::kMarketBuy, bind(&TWorld::OnMarketBuy));
+  Server.SetHandler(client_kind::kPageButton8, bind(&TWorld::OnPetList));
+  Server.SetHandler(client_kind::kSummonPet, bind(&TWorld::OnSummonPet));
+  Server.SetHandler(client_kind::kRenamePet, bind(&TWorld::OnRenamePet));
+  Server.SetHandler(client_kind::kBuyHairStyle, bind(&TWorld::OnBuyHairStyle));
   for (uint8_t kind : kNotYetAvailable) {
     Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
       OnNotYetAvailable(id, kind, payload);
@@ -211,7 +215,11 @@ TWorld::~TWorld() {
                        client_kind::kLeaveMarket,
                        client_kind::kMarketSell,
                        client_kind::kMarketRetrieve,
-                       client_kind::kMarketBuy}) {
+                       client_kind::kMarketBuy,
+                       client_kind::kPageButton8,
+                       client_kind::kSummonPet,
+                       client_kind::kRenamePet,
+                       client_kind::kBuyHairStyle}) {
     Server.SetHandler(kind, nullptr);
   }
   for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
@@ -493,6 +501,7 @@ void TWorld::OnDropped(SessionId id) {
     Save(player);
     TellFriends(player, false);
   }
+  DismissPet(player);
   Vanish(player, false);
   Log(id, "left the game");
   Players.erase(it);

@@ -140,6 +140,14 @@ struct WorldOptions {
   // back; a seller has this many offers at most.
   int64_t MarketOfferLifetimeS = 7 * 24 * 3600;
   size_t MaxMarketOffers = 20;
+  // The NPC types the pet keeper gives, in turn; a pet follows its owner and is put beside it
+  // again when it falls this many tiles behind (a jump, a map change). A player summons or
+  // dismisses one pet per pause at most.
+  std::vector<uint8_t> PetKinds = {21, 126, 12};  // Fox, Owl, Wolf
+  uint16_t PetLeash = 4;
+  uint32_t PetMs = 1000;
+  // Words a pet's name may not hold (any letter case).
+  std::vector<std::string> RefusedPetWords = {"admin", "gamemaster", "moderator", "server"};
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -246,6 +254,12 @@ struct Player {
   // whose offers the client was last sent, kept up to date while it looks.
   uint32_t MarketNpc = 0;
   std::optional<uint16_t> MarketType;
+  // The summoned pet's NPC id and its place among the character's pets, or 0; the pet whose
+  // new name the client was asked for, if any.
+  uint32_t PetNpc = 0;
+  size_t PetIndex = 0;
+  std::optional<size_t> NamingPet;
+  uint64_t NextPetAt = 0;
 };
 
 class TWorld {
@@ -330,6 +344,8 @@ class TWorld {
   // Viewers forget the player and learn of it again: the protocol's only way to show them a
   // new look.
   void ShowNewLook(Player& player);
+  // Viewers who know the object (the player itself aside) forget it and learn of it again.
+  void ShowAgain(ObjectKey key);
   static ObjectKey KeyOf(const Player& player) { return {ObjectKind::kPc, player.Session}; }
 
   // NPCs (npcs.cpp): townsfolk and monsters from the maps' content, their wandering, chase,
@@ -482,6 +498,8 @@ class TWorld {
   // Any resident of that role within talk range of the player, or null.
   const WorldNpc* NearbyService(const Player& player, std::string_view role) const;
   const ShopStock* StockOf(const WorldNpc& npc) const;
+  // The resident's words to everyone who sees it.
+  void NpcSays(const WorldNpc& npc, const std::string& text);
   void OnBuy(SessionId id, TBitStream& payload);
   void OnSell(SessionId id, TBitStream& payload);
   void OnCraft(SessionId id, TBitStream& payload);
@@ -584,6 +602,27 @@ class TWorld {
   // Offers whose time for sale ran out leave the lists.
   void ExpireMarketOffers();
   void SaveMarketChange(MarketChange change, const std::vector<Player*>& characters);
+
+  // Pets (pets.cpp): given by the pet keeper, listed, summoned beside their owner and following
+  // it, dismissed, and renamed when the server asked for a name. A pet is a townsfolk NPC of
+  // its kind that never fights and leaves with its owner.
+  void TalkToPetKeeper(Player& player, const WorldNpc& keeper);
+  void OnPetList(SessionId id, TBitStream& payload);
+  void OnSummonPet(SessionId id, TBitStream& payload);
+  void OnRenamePet(SessionId id, TBitStream& payload);
+  void AskPetName(Player& player, size_t pet);
+  // Puts the pet beside its owner; false when no tile beside it is free.
+  bool SummonPet(Player& player, size_t pet);
+  void DismissPet(Player& player);
+  // Follows the owner: a step towards it, or beside it again after a jump or a map change.
+  void TickPet(WorldNpc& pet, uint64_t now);
+  bool PlacePetBeside(WorldNpc& pet, const Player& owner);
+  uint32_t FreeNpcId() const;
+  // The rename verdict (kind 108) for a name among the player's pets.
+  uint8_t PetNameVerdict(const Player& player, size_t pet, const std::string& name) const;
+
+  // The barber (barber.cpp): hair style, hair colour and skin for gold.
+  void OnBuyHairStyle(SessionId id, TBitStream& payload);
 
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);
