@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/action_requests.h"
+#include "protocol/barber_messages.h"
 #include "protocol/chat_messages.h"
 #include "protocol/container_messages.h"
 #include "protocol/guild_messages.h"
@@ -22,6 +23,7 @@
 #include "protocol/object_messages.h"
 #include "protocol/online_list_messages.h"
 #include "protocol/party_messages.h"
+#include "protocol/pet_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
 #include "protocol/trade_messages.h"
@@ -578,6 +580,34 @@ struct Eyes {
       case server_kind::kMarketSellRefused: {
         const auto code = ReadMarketSellRefused(p);
         return code ? k + "code " + std::to_string(*code) : k + "unreadable";
+      }
+      default:
+        return ReadPetsAndLooks(type, p);
+    }
+  }
+
+  // Pets, their rename codes and the player's own appearance.
+  std::string ReadPetsAndLooks(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    switch (type) {
+      case server_kind::kPetList: {
+        const auto pets = ReadPetList(p);
+        if (!pets) return k + "unreadable";
+        std::string text = k + "pets";
+        for (const PetInfo& pet : *pets) {
+          text += (pet.Active ? " *" : " ") + pet.Name + " (" + std::to_string(pet.NpcType) + ")";
+        }
+        return text;
+      }
+      case server_kind::kPetRename: {
+        const auto code = ReadPetCode(p);
+        return code ? k + "pet code " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kAppearanceChanges: {
+        const auto a = ReadAppearanceChange(p);
+        return a ? k + "look skin " + std::to_string(a->Skin) + " style " +
+                       std::to_string(a->HairStyle) + " colour " + std::to_string(a->HairColour)
+                 : k + "unreadable";
       }
       default:
         return std::to_string(type);
