@@ -96,9 +96,10 @@ void TWorld::AskPetName(Player& player, size_t pet) {
   SendPayload(player.Session, server_kind::kPetRename, PetCodePayload(pet_code::kAskName));
 }
 
-void TWorld::OnPetList(SessionId id, TBitStream&) {
+void TWorld::OnPetList(SessionId id, TBitStream& payload) {
   Player* player = Entered(id, "pet list");
   if (!player) return;
+  if (payload.Length() != 0) return Refuse(*player, "pet list request with fields it never has");
   const std::vector<PetRecord>& owned = player->Character.Pets;
   if (owned.empty()) return SendPayload(id, server_kind::kWarning, WarningPayload(kWarningNoPets));
   // The summoned pet comes first: the list's flag marks it.

@@ -130,7 +130,7 @@ void TWorld::OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload) 
   if (!player) return;
   const bool empty_kind = kind == client_kind::kTopBarRightButton ||
                           kind == client_kind::kTopBarLeftButton ||
-                          kind == client_kind::kPageButton1 || kind == client_kind::kPageButton8;
+                          kind == client_kind::kPageButton1;
   if (empty_kind && payload.Length() != 0) {
     return Refuse(*player, "empty request with fields it never has");
   }

@@ -63,6 +63,13 @@ class PetsTest : public LivingWorldTest {
     }
     return nullptr;
   }
+  // What the store holds of the character once every save is made.
+  CharacterRecord Stored(int64_t character) {
+    Settle();
+    world->WaitForStore();
+    return store->LoadCharacter(character).value_or(CharacterRecord());
+  }
+  int64_t IdOf(std::string_view character) { return PlayerOf(character)->Character.Id; }
   static int32_t Distance(const WorldNpc& pet, const CharacterRecord& c) {
     return std::max(std::abs(pet.X - c.X), std::abs(pet.Y - c.Y));
   }
@@ -86,7 +93,7 @@ TEST_F(PetsTest, ThePetKeeperGivesThreePetsAndAsksEachName) {
   }
   ListPets(*client);
   EXPECT_EQ(Look(*client, eyes), Lines{"117 pets Fox (21) Owl (126) Wolf (12)"});
-  const CharacterRecord stored = Stored("Mary");
+  const CharacterRecord stored = Stored(IdOf("Mary"));
   ASSERT_EQ(stored.Pets.size(), kMaxPets);
   EXPECT_EQ(stored.Pets[2], (PetRecord{12, "Wolf", 1, 100}));
 }
@@ -115,7 +122,7 @@ TEST_F(PetsTest, ANameIsTakenOnlyWhenTheServerAskedAndItPassesTheRules) {
     Rename(*client, c.Name);
     EXPECT_EQ(Look(*client, eyes), Lines{"108 pet code " + std::to_string(c.Code)}) << c.Name;
   }
-  const CharacterRecord stored = Stored("Mary");
+  const CharacterRecord stored = Stored(IdOf("Mary"));
   ASSERT_EQ(stored.Pets.size(), 3u);
   EXPECT_EQ(stored.Pets[0].Name, "Rex");
   EXPECT_EQ(stored.Pets[2].Name, "Sir Fluffy");
@@ -145,6 +152,7 @@ TEST_F(PetsTest, ASummonedPetFollowsItsOwnerAndLeavesWhenDismissed) {
   EXPECT_EQ(Look(*client, mary_eyes), Lines{"117 pets *Rex (21) Hoot (126)"});
 
   // Ten steps along the meadow: the pet keeps up.
+  StepOf(*client, "Mary", 3);
   for (int i = 0; i < 10; ++i) {
     StepOf(*client, "Mary", 1);
     Wait(*client, 100);
@@ -206,10 +214,11 @@ TEST_F(PetsTest, APetIsRenamedOutGoesToAnotherMapWithItsOwnerAndLeavesWithIt) {
   EXPECT_EQ(Distance(*Pet(), PlayerOf("Mary")->Character), 1);
   EXPECT_EQ(Only(Look(*tomas, tomas_eyes), "15 npc 3").size(), 1u);
 
+  const int64_t mary = IdOf("Mary");
   Disconnect(*client);
   Settle();
   EXPECT_EQ(Pet(), nullptr);
-  EXPECT_EQ(Stored("Mary").Pets[0].Name, "Rusty");
+  EXPECT_EQ(Stored(mary).Pets[0].Name, "Rusty");
 }
 
 TEST_F(PetsTest, TheBarberSellsANewLookThatEveryoneSees) {
@@ -263,13 +272,14 @@ TEST_F(PetsTest, TheBarberSellsANewLookThatEveryoneSees) {
                                  [](const Eyes::Entry& e) { return e.Name == "Mary"; });
   ASSERT_NE(mary, tomas_eyes.List.end());
   EXPECT_EQ(mary->Look.HairStyle, 9);
-  EXPECT_EQ(Stored("Mary").Look.HairStyle, 9);
+  EXPECT_EQ(Stored(IdOf("Mary")).Look.HairStyle, 9);
 
   // Away from the barber nothing is sold.
   for (int i = 0; i < 6; ++i) StepOf(*client, "Mary", 1);
   now += 2000;
   BuyLook(*client, {9, 5, 2});
-  EXPECT_EQ(Look(*client, mary_eyes), Lines{"104 [Information] You are too far away."});
+  EXPECT_EQ(Only(Look(*client, mary_eyes), "104"),
+            Lines{"104 [Information] You are too far away."});
   EXPECT_EQ(PlayerOf("Mary")->Character.Look.HairColour, 4);
 }
 

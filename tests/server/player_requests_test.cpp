@@ -136,7 +136,7 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   client->SendMessage(client_kind::kPageButton1, NewPayload());
   EXPECT_TRUE(Look(*client, eyes).empty());
   for (uint8_t kind : {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
-                       client_kind::kPageButton1, client_kind::kPageButton8}) {
+                       client_kind::kPageButton1}) {
     now += 2000;
     client->SendMessage(kind, NewPayload());
     EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}))
@@ -146,7 +146,7 @@ TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
   now += 2000;
   auto extra = NewPayload();
   extra->WriteBits(1, 8);
-  client->SendMessage(client_kind::kPageButton8, std::move(extra));
+  client->SendMessage(client_kind::kPageButton1, std::move(extra));
   EXPECT_TRUE(Look(*client, eyes).empty());
   EXPECT_EQ(PlayerOf("Mary")->Phase, PlayerPhase::kPlaying);
   // The player menu's reputation rating carries a name.
