@@ -224,6 +224,11 @@ void TWorld::TickMonster(WorldNpc& npc, uint64_t now) {
   }
   if (now < npc.NextMoveAt) return;
   npc.NextMoveAt = now + Options.NpcStepMs;
+  StepTowards(npc, player.Character.X, player.Character.Y);
+}
+
+void TWorld::StepTowards(WorldNpc& npc, int32_t x, int32_t y) {
+  const int32_t dx = x - npc.X, dy = y - npc.Y;
   // The longer way first; around an obstacle by the other.
   const int32_t sx = dx == 0 ? 0 : (dx > 0 ? 1 : -1);
   const int32_t sy = dy == 0 ? 0 : (dy > 0 ? 1 : -1);

@@ -258,15 +258,5 @@ void TWorld::TickPet(WorldNpc& pet, uint64_t now) {
   }
   if (distance <= 1 || now < pet.NextMoveAt) return;
   pet.NextMoveAt = now + Options.NpcStepMs;
-  const int32_t dx = c.X - pet.X, dy = c.Y - pet.Y;
-  const int32_t sx = dx == 0 ? 0 : (dx > 0 ? 1 : -1);
-  const int32_t sy = dy == 0 ? 0 : (dy > 0 ? 1 : -1);
-  const bool x_first = std::abs(dx) >= std::abs(dy);
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool along_x = (pass == 0) == x_first;
-    const int32_t mx = along_x ? sx : 0, my = along_x ? 0 : sy;
-    if ((mx != 0 || my != 0) && NpcCanEnter(pet.Map, pet.X + mx, pet.Y + my)) {
-      return StepNpc(pet, mx, my);
-    }
-  }
+  StepTowards(pet, c.X, c.Y);
 }

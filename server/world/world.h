@@ -357,6 +357,8 @@ class TWorld {
   void Wander(WorldNpc& npc, uint64_t now);
   bool NpcCanEnter(uint16_t map, int32_t x, int32_t y) const;
   void StepNpc(WorldNpc& npc, int32_t dx, int32_t dy);
+  // One step towards the tile, the longer axis first, if either way is free.
+  void StepTowards(WorldNpc& npc, int32_t x, int32_t y);
   void NpcAttacks(WorldNpc& npc, Player& target, uint64_t now);
   void KillNpc(WorldNpc& npc, Player& killer, uint64_t now);
   void Respawn(WorldNpc& npc, uint64_t now);
