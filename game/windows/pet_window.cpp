@@ -9,6 +9,7 @@
 #include "game/windows/await_reply.h"
 #include "game/windows/feature_windows.h"
 #include "library/frame_buffer.h"
+#include "library/sprite.h"
 #include "library/sprite_bitmap.h"
 #include "protocol/kinds.h"
 #include "protocol/messages.h"
