@@ -117,7 +117,8 @@ uint64_t ZO_BarberWindow::Price() const {
 void ZO_BarberWindow::RefreshBarber() {
   Labels[1]->Text = "current: " + std::to_string(StyleChoice + 1);
   Labels[3]->Text = std::string("current: ") + HairColourNames[static_cast<size_t>(ColourChoice)];
-  Labels[5]->Text = "current: " + std::to_string(Price()) + " gold";
+  ShownPrice = Price();
+  Labels[5]->Text = "current: " + std::to_string(ShownPrice) + " gold";
   Preview.Skin = static_cast<uint8_t>(SkinChoice);
   Preview.HairColour = static_cast<uint8_t>(ColourChoice);
   Preview.HairStyle = static_cast<uint8_t>(StyleChoice);

@@ -29,6 +29,8 @@ class ZO_BarberWindow : public ZO_Window {
 
   bool HandleMouse(const MouseEvent& event) override;
   void HandleMessage(ServerMessage& message, uint8_t kind) override;
+  // The price line follows the player's look, which the server may change at any time.
+  void Update() override;
 
   // The player's current hair and skin, and the price of the choice against it.
   HairChoice Current() const;
@@ -46,6 +48,7 @@ class ZO_BarberWindow : public ZO_Window {
   int32_t StyleChoice = 0;
   int32_t ColourChoice = 0;
   int32_t SkinChoice = 0;
+  uint64_t ShownPrice = 0;
 
  private:
   ZO_ModalScope scope_;

@@ -284,6 +284,7 @@ TEST_F(PetWindowTest, TheBarberStepsThroughChoicesAndPricesThem) {
   EXPECT_EQ(State().MainChar->Look.HairStyle, 0);
   EXPECT_EQ(Barber()->StyleChoice, 0);
   EXPECT_EQ(Barber()->Price(), 0u);
+  EXPECT_EQ(Barber()->Labels[5]->Text, "current: 0 gold");
   ClickCentre(Barber()->CloseButton);
   EXPECT_EQ(Barber(), nullptr);
   EXPECT_EQ(client->Interface->ModalControl, nullptr);

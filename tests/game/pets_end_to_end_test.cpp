@@ -134,6 +134,7 @@ TEST_F(PetsEndToEndTest, ANewHairStyleIsBoughtAndBothClientsShowIt) {
   // The window keeps its choice; against the new look it costs nothing.
   ASSERT_NE(Barber(), nullptr);
   EXPECT_EQ(Barber()->Price(), 0u);
+  EXPECT_TRUE(PassUntil([&] { return Barber()->Labels[5]->Text == "current: 0 gold"; }, 10));
   ClickCentre(Barber()->CloseButton);
   EXPECT_EQ(Barber(), nullptr);
   ASSERT_TRUE(PassUntil(
