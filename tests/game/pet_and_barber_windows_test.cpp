@@ -21,6 +21,7 @@
 #include "ui/edit.h"
 #include "ui/labels.h"
 #include "ui/scroll_bar.h"
+#include "ui/toolkit.h"
 #include "world/pc.h"
 
 namespace {
