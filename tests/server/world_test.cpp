@@ -343,11 +343,11 @@ TEST_F(WorldTest, KindsNotBuiltYetAreIgnoredAndLoggedOnce) {
   std::vector<std::string> lines;
   LogSink previous = SetLogSink(
       [&](LogLevel, std::string_view, std::string_view text) { lines.emplace_back(text); });
-  for (int i = 0; i < 3; ++i) client->SendMessage(client_kind::kSummonPet, NewPayload());
+  for (int i = 0; i < 3; ++i) client->SendMessage(client_kind::kWedding, NewPayload());
   Drain(*client);
   SetLogSink(std::move(previous));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("kind 77 ") != l.npos; }),
+                          [](const std::string& l) { return l.find("kind 79 ") != l.npos; }),
             1);
   // The player is still in the game and answered.
   EXPECT_EQ(Ask(*client, client_kind::kPing, NewPayload()).Type, server_kind::kPingAnswer);
