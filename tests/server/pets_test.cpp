@@ -262,7 +262,9 @@ TEST_F(PetsTest, TheBarberSellsANewLookThatEveryoneSees) {
     EXPECT_EQ(Only(seen, "42").size() + Only(seen, "93").size(),
               Only(c.Mary, "42").size() + Only(c.Mary, "93").size())
         << c.What;
-    if (!c.Mary.empty()) EXPECT_EQ(seen, c.Mary) << c.What;
+    if (!c.Mary.empty()) {
+      EXPECT_EQ(seen, c.Mary) << c.What;
+    }
     EXPECT_EQ(PlayerOf("Mary")->Character.Look.HairStyle, c.Style) << c.What;
     EXPECT_EQ(AmountHeld(PlayerOf("Mary")->Character.Items, 0), uint32_t(c.Gold)) << c.What;
   }
