@@ -125,6 +125,8 @@ ZO_PetWindow::ZO_PetWindow(GameContext& game, std::vector<PetInfo> pets)
                                  });
     ScrollBar->SetParent(this);
     ScrollBar->SetLayer(kLayer);
+    // A new bar stands at its end; the list starts at its first pet.
+    ScrollBar->SetValue(0);
   }
   RefreshPets();
 }
