@@ -176,9 +176,12 @@ bool ZO_BarberWindow::HandleMouse(const MouseEvent& event) {
 
 void ZO_BarberWindow::HandleMessage(ServerMessage&, uint8_t kind) {
   if (kind == kLostConnectionKind) delete this;
+}
+
+void ZO_BarberWindow::Update() {
+  ZO_Window::Update();
   // A new look changes the price; the choices stay.
-  else if (kind == server_kind::kAppearanceChanges)
-    RequestRedraw();
+  if (Price() != ShownPrice) RefreshBarber();
 }
 
 void OpenBarber(GameContext& game) {
