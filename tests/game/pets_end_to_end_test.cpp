@@ -96,6 +96,8 @@ TEST_F(PetsEndToEndTest, APetIsGivenNamedSummonedAndDismissed) {
                              "Summon pet", "Are you sure that you want to summon", "Abby?"}));
   EXPECT_EQ(PetWindow(), nullptr);
   ASSERT_TRUE(PassUntil([&] { return BramSees("Abby"); }, 400));
+  // Summoning and dismissing wait a moment between them.
+  clock->Advance(1500);
 
   // Listed again she is the active one: the same press dismisses her.
   OpenPetWindow();
