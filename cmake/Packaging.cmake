@@ -18,7 +18,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/content/news.txt ${PROJECT_SOURCE_DIR}/conte
               ${PROJECT_SOURCE_DIR}/content/equipment.tsv ${PROJECT_SOURCE_DIR}/content/shops.tsv
               ${PROJECT_SOURCE_DIR}/content/recipes.tsv
               ${PROJECT_SOURCE_DIR}/content/skill_masters.tsv
-              ${PROJECT_SOURCE_DIR}/content/chests.tsv
+              ${PROJECT_SOURCE_DIR}/content/chests.tsv ${PROJECT_SOURCE_DIR}/content/quests.json
         DESTINATION ${MORVANE_DATA_DESTINATION}/content)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/morvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

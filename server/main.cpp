@@ -53,7 +53,7 @@ void Usage() {
            "The database defaults to $XDG_DATA_HOME/morvane/server.db\n"
            "(~/.local/share/morvane/server.db); \":memory:\" keeps nothing.\n"
            "The content (maps/, news.txt, starting_items.tsv, monsters.tsv, equipment.tsv,\n"
-           "shops.tsv, recipes.tsv, skill_masters.tsv, chests.tsv) defaults to\n"
+           "shops.tsv, recipes.tsv, skill_masters.tsv, chests.tsv, quests.json) defaults to\n"
            "share/morvane/content beside the program's bin/ when installed, else the source\n"
            "tree's.\n"
            "--connections-per-address 0 lifts the limit (load tests from one machine).\n"

@@ -6,6 +6,7 @@
 #include "ui/chat_window.h"
 
 void TDispatcher::Dispatch(ServerMessage& message) {
+  // A kind the protocol does not define has no row: it is taken and ignored unread.
   const DispatchEntry* entry = FindDispatchEntry(message.Type);
   if (entry != nullptr && entry->Handler != nullptr &&
       (entry->Gate != KindGate::kGame ||

@@ -1,9 +1,9 @@
 #pragma once
 
 // The dispatcher: every server message, after the controls have seen it, goes by its kind to
-// the one handler of the dispatch table, which reads its fields and applies them. A kind is
-// built exactly when its row has a handler; the others are taken and ignored unread. A
-// message whose fields do not fit is dropped and logged.
+// the one handler of the dispatch table, which reads its fields and applies them. Every kind
+// of the protocol has its row and handler; kinds it does not define are taken and ignored
+// unread. A message whose fields do not fit is dropped and logged.
 
 #include <cstdint>
 #include <span>
@@ -31,14 +31,14 @@ using ReplyHandler = bool (*)(TDispatcher&, ServerMessage&);
 struct DispatchEntry {
   uint8_t Kind = 0;
   KindGate Gate = KindGate::kAlways;
-  ReplyHandler Handler = nullptr;  // none: the feature is not built yet
+  ReplyHandler Handler = nullptr;
 };
 
 // Every kind of the protocol, in order of kind.
 std::span<const DispatchEntry> DispatchTable();
 // The row of a kind, or none for a kind the protocol does not have.
 const DispatchEntry* FindDispatchEntry(uint8_t kind);
-// The kinds of the protocol that are taken and ignored until their feature exists.
+// Kinds of the protocol without a handler; none once every feature is built.
 std::vector<uint8_t> DeferredKinds();
 
 // How many boxes and notifications the server may open: a flood of ungated messages must
@@ -198,6 +198,10 @@ bool ListWindow(TDispatcher&, ServerMessage&);
 // Quests: kind 109 opens or closes the dialogue, kind 110 opens the list while none is open.
 bool QuestDialogueMessage(TDispatcher&, ServerMessage&);
 bool QuestProgressArrived(TDispatcher&, ServerMessage&);
+// Pets: the list opens the pet window; code 0 of the rename kind asks for a name (the other
+// codes answer a rename and go to its waiting handler).
+bool PetList(TDispatcher&, ServerMessage&);
+bool PetRename(TDispatcher&, ServerMessage&);
 // Kinds that their open feature window reads itself.
 bool ReadByWindow(TDispatcher&, ServerMessage&);
 }  // namespace replies

@@ -9,6 +9,7 @@
 #include "data/spell_table.h"
 #include "game/dispatch/dispatcher.h"
 #include "game/view/game_screen.h"
+#include "game/windows/barber_window.h"
 #include "game/windows/guild_pages.h"
 #include "game/windows/interaction_window.h"
 #include "game/windows/registration_pages.h"
@@ -70,6 +71,9 @@ bool NpcInteraction(TDispatcher& d, ServerMessage& message) {
     case npc_service::kGuildMaster:
       OpenGuildMaster(d.Game, interaction->NpcRef, std::move(interaction->Title));
       return true;
+    case npc_service::kBarber:
+      OpenBarber(d.Game);
+      return true;
     case npc_service::kRegistration:
       OpenRegistrationOffice(d.Game, interaction->NpcRef, std::move(interaction->Title));
       return true;
@@ -77,7 +81,7 @@ bool NpcInteraction(TDispatcher& d, ServerMessage& message) {
       if (d.MayOpen()) AskForWedding(d.Game, interaction->NpcRef);
       return true;
     default:
-      // The barber comes later.
+      // Services the client does not know are read as far as their header.
       return true;
   }
 }

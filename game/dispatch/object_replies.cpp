@@ -7,6 +7,7 @@
 #include "data/npc_table.h"
 #include "game/dispatch/dispatcher.h"
 #include "game/view/game_screen.h"
+#include "protocol/barber_messages.h"
 #include "protocol/messages.h"
 #include "protocol/object_messages.h"
 #include "ui/chat_log.h"
@@ -203,22 +204,16 @@ bool ExperienceGained(TDispatcher& d, ServerMessage& message) {
 }
 
 bool AppearanceChanges(TDispatcher& d, ServerMessage& message) {
-  TBitStream& p = *message.Payload;
-  CharacterLook look;
-  look.Gender = p.ReadBool() ? 1 : 0;
-  look.Skin = static_cast<int32_t>(p.ReadBits(3)) - 1;
-  look.HairStyle = static_cast<int32_t>(p.ReadBits(5)) - 1;
-  look.HairColour = static_cast<int32_t>(p.ReadBits(4)) - 1;
-  const int32_t shape = static_cast<int32_t>(p.ReadBits(kNpcTableBits)) - 1;
-  if (p.Exhausted()) return false;
+  const std::optional<AppearanceChange> look = ReadAppearanceChange(*message.Payload);
+  if (!look) return false;
   ZO_PC* main = d.Game.State.MainChar;
   if (main == nullptr) return true;
   VPlayerInformation& record = main->Look;
-  record.Gender = look.Gender;
-  record.Skin = static_cast<uint8_t>(std::max(look.Skin, 0));
-  record.HairStyle = static_cast<uint8_t>(std::max(look.HairStyle, 0));
-  record.HairColour = static_cast<uint8_t>(std::max(look.HairColour, 0));
-  record.Shape = static_cast<int16_t>(shape);
+  record.Gender = look->Gender;
+  record.Skin = static_cast<uint8_t>(std::max(look->Skin, 0));
+  record.HairStyle = static_cast<uint8_t>(std::max(look->HairStyle, 0));
+  record.HairColour = static_cast<uint8_t>(std::max(look->HairColour, 0));
+  record.Shape = static_cast<int16_t>(look->Shape);
   ClampAppearance(record);
   return true;
 }

@@ -9,33 +9,12 @@
 #include "protocol/kinds.h"
 #include "ui/dialogs.h"
 #include "ui/edit.h"
+#include "ui/toolkit.h"
 
 namespace {
 
 constexpr size_t kMinName = 4;
 constexpr int32_t kMaxTyped = 13;
-
-void Verdict(ServerMessage& message, const std::shared_ptr<ZO_KillCheckRef>& box) {
-  const std::optional<uint8_t> code = ReadServiceCode(*message.Payload);
-  if (!code) return;
-  switch (*code) {
-    case rename_code::kNameTaken:
-      ShowNotice("This name is already in use.", "Not changed");
-      break;
-    case rename_code::kNameRefused:
-      ShowNotice("This name is not approved of.", "Not changed");
-      break;
-    case rename_code::kCannotRename:
-      ShowNotice("Can't change name.", "Not changed");
-      break;
-    case rename_code::kRenamed:
-      delete box->Get();
-      ShowNotice("Your name has been changed.\nYou may relog now.", "Changed name");
-      break;
-    default:
-      break;
-  }
-}
 
 }  // namespace
 
@@ -56,8 +35,36 @@ void OpenCharacterRename(GameContext& game) {
         const auto box_ref = std::make_shared<ZO_KillCheckRef>(box);
         AwaitReply(
             server_kind::kCharacterRename,
-            [box_ref](ServerMessage& message) { Verdict(message, box_ref); },
+            [box_ref](ServerMessage& message) {
+              const std::optional<uint8_t> code = ReadServiceCode(*message.Payload);
+              if (code) {
+                ShowRenameVerdict(*code, box_ref->Get(),
+                                  "Your name has been changed.\nYou may relog now.");
+              }
+            },
             [box_ref] { delete box_ref->Get(); });
       },
       nullptr, kAllowCapitalise | kAllowLower, kMaxTyped);
+}
+
+void ShowRenameVerdict(uint8_t code, ZO_Control* box, const char* renamed) {
+  if (code == rename_code::kRenamed) {
+    delete box;
+    ShowNotice(renamed, "Changed name");
+    return;
+  }
+  if (box != nullptr) Toolkit().ModalControl = box;
+  switch (code) {
+    case rename_code::kNameTaken:
+      ShowNotice("This name is already in use.", "Not changed");
+      break;
+    case rename_code::kNameRefused:
+      ShowNotice("This name is not approved of.", "Not changed");
+      break;
+    case rename_code::kCannotRename:
+      ShowNotice("Can't change name.", "Not changed");
+      break;
+    default:
+      break;
+  }
 }

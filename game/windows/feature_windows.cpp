@@ -1,5 +1,6 @@
 #include "game/windows/feature_windows.h"
 
+#include "game/windows/barber_window.h"
 #include "game/windows/chest_window.h"
 #include "game/windows/experience_window.h"
 #include "game/windows/friend_list_window.h"
@@ -7,6 +8,7 @@
 #include "game/windows/mail_window.h"
 #include "game/windows/market_window.h"
 #include "game/windows/paperdoll_window.h"
+#include "game/windows/pet_window.h"
 #include "game/windows/post_window.h"
 #include "game/windows/quest_dialogue_window.h"
 #include "game/windows/quest_progress_window.h"
@@ -109,11 +111,33 @@ void FeatureWindows::SetQuestProgress(ZO_QuestProgressWindow* window) {
   quest_progress_ = ZO_KillCheckRef(window);
 }
 
+ZO_PetWindow* FeatureWindows::Pets() const {
+  return static_cast<ZO_PetWindow*>(pets_.Get());
+}
+
+void FeatureWindows::SetPets(ZO_PetWindow* window) {
+  pets_ = ZO_KillCheckRef(window);
+}
+
+ZO_BarberWindow* FeatureWindows::Barber() const {
+  return static_cast<ZO_BarberWindow*>(barber_.Get());
+}
+
+void FeatureWindows::SetBarber(ZO_BarberWindow* window) {
+  barber_ = ZO_KillCheckRef(window);
+}
+
 void FeatureWindows::CloseAll() {
   delete QuestDialogue();
   quest_dialogue_.Release();
   delete QuestProgress();
   quest_progress_.Release();
+  delete PetRename();
+  pet_rename_.Release();
+  delete Barber();
+  barber_.Release();
+  delete Pets();
+  pets_.Release();
   delete Post();
   post_.Release();
   delete Mail();

@@ -9,9 +9,11 @@ class ZO_ContainerWindow;
 class ZO_DetailExpWindow;
 class ZO_FriendListWindow;
 class ZO_MailWindow;
+class ZO_BarberWindow;
 class ZO_MarketWindow;
 class ZO_NPC_InteractionWindow;
 class ZO_PaperdollWindow;
+class ZO_PetWindow;
 class ZO_PostWindow;
 class ZO_QuestDialogueWindow;
 class ZO_QuestProgressWindow;
@@ -46,6 +48,13 @@ class FeatureWindows {
   void SetQuestDialogue(ZO_QuestDialogueWindow* window);
   ZO_QuestProgressWindow* QuestProgress() const;
   void SetQuestProgress(ZO_QuestProgressWindow* window);
+  ZO_PetWindow* Pets() const;
+  void SetPets(ZO_PetWindow* window);
+  // The input box asking for a pet's new name.
+  ZO_Control* PetRename() const { return pet_rename_.Get(); }
+  void SetPetRename(ZO_Control* box) { pet_rename_ = ZO_KillCheckRef(box); }
+  ZO_BarberWindow* Barber() const;
+  void SetBarber(ZO_BarberWindow* window);
   // Leaving the game: every open window goes.
   void CloseAll();
 
@@ -62,4 +71,7 @@ class FeatureWindows {
   ZO_KillCheckRef experience_details_;
   ZO_KillCheckRef quest_dialogue_;
   ZO_KillCheckRef quest_progress_;
+  ZO_KillCheckRef pets_;
+  ZO_KillCheckRef barber_;
+  ZO_KillCheckRef pet_rename_;
 };

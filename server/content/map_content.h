@@ -82,9 +82,9 @@ struct ServerMap {
 };
 
 // Resident roles the world knows; a resident without one just talks.
-inline constexpr const char* kResidentRoles[] = {"shop",   "locker",   "skills", "barber",
-                                                 "guard",  "chest",    "board",  "guild",
-                                                 "market", "registry", "priest"};
+inline constexpr const char* kResidentRoles[] = {"shop",   "locker", "skills",   "barber",
+                                                 "guard",  "chest",  "board",    "guild",
+                                                 "market", "pets",   "registry", "priest"};
 
 // Loads and checks every map of the folder (content/maps), sorted by Id; the first broken map
 // gives its error.

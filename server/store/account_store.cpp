@@ -183,6 +183,13 @@ bool TAccountStore::Prepare(std::string* error) {
       {&InsertQuest,
        "INSERT INTO character_quests (character_id, position, quest, state, progress) "
        "VALUES (?1, ?2, ?3, ?4, ?5)"},
+      {&SelectPets,
+       "SELECT npc_type, name, level, percent FROM character_pets WHERE character_id = ?1 "
+       "ORDER BY position"},
+      {&ClearPets, "DELETE FROM character_pets WHERE character_id = ?1"},
+      {&InsertPet,
+       "INSERT INTO character_pets (character_id, position, npc_type, name, level, percent) "
+       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
   };
   if (!PrepareAll(Db, statements, error)) return false;
   return PrepareMail(error) && PrepareGuildStatements(error) && PrepareMarketStatements(error) &&
@@ -197,7 +204,8 @@ TAccountStore::~TAccountStore() {
         ClearEquipment,  ClearHotkeys,      InsertSpell,     InsertItem,       InsertEquipment,
         InsertHotkey,    SelectLocker,      ClearLocker,     InsertLocker,     SelectChests,
         InsertChest,     ClearChest,        InsertChestItem, SelectLists,      ClearLists,
-        InsertListName,  FindCharacterName, SelectQuests,    ClearQuests,      InsertQuest}) {
+        InsertListName,  FindCharacterName, SelectQuests,    ClearQuests,      InsertQuest,
+        SelectPets,      ClearPets,         InsertPet}) {
     sqlite3_finalize(s);
   }
   FinalizeMail();
@@ -362,6 +370,14 @@ bool TAccountStore::ReadChildren(CharacterRecord& c, bool equipment_only) {
          c.Quests.push_back({static_cast<uint16_t>(quest), static_cast<uint8_t>(state),
                              static_cast<uint32_t>(progress)});
        });
+  ok = ok && each(SelectPets, [&](sqlite3_stmt* s) {
+         PetRecord pet;
+         pet.Kind = ColumnAs<uint8_t>(s, 0, 0, 255, 0);
+         pet.Name = ColumnText(s, 1);
+         pet.Level = ColumnAs<uint8_t>(s, 2, 0, 255, 1);
+         pet.Percent = ColumnAs<uint8_t>(s, 3, 0, 127, 0);
+         if (!pet.Name.empty() && c.Pets.size() < kMaxPets) c.Pets.push_back(std::move(pet));
+       });
   return ok && ReadServices(c);
 }
 
@@ -465,7 +481,8 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
     return false;
   };
   bool ok = run(ClearSpells, {}) && run(ClearItems, {}) && run(ClearEquipment, {}) &&
-            run(ClearHotkeys, {}) && run(ClearLocker, {}) && run(ClearLists, {});
+            run(ClearHotkeys, {}) && run(ClearLocker, {}) && run(ClearLists, {}) &&
+            run(ClearPets, {});
   for (size_t i = 0; ok && i < kSpellSlots; ++i) {
     if (c.Spells[i] != kNoSpell) ok = run(InsertSpell, {int64_t(i), c.Spells[i]});
   }
@@ -496,6 +513,18 @@ bool TAccountStore::WriteChildren(const CharacterRecord& c) {
   ok = ok && run(ClearQuests, {});
   for (size_t i = 0; ok && i < c.Quests.size(); ++i) {
     ok = run(InsertQuest, {int64_t(i), c.Quests[i].Quest, c.Quests[i].State, c.Quests[i].Progress});
+  }
+  for (size_t i = 0; ok && i < c.Pets.size(); ++i) {
+    const PetRecord& pet = c.Pets[i];
+    StatementUse use(InsertPet);
+    sqlite3_bind_int64(InsertPet, 1, c.Id);
+    sqlite3_bind_int64(InsertPet, 2, int64_t(i));
+    sqlite3_bind_int64(InsertPet, 3, pet.Kind);
+    BindText(InsertPet, 4, pet.Name);
+    sqlite3_bind_int64(InsertPet, 5, pet.Level);
+    sqlite3_bind_int64(InsertPet, 6, pet.Percent);
+    ok = sqlite3_step(InsertPet) == SQLITE_DONE;
+    if (!ok) LogError("saving a character");
   }
   return ok && WriteServices(c);
 }

@@ -182,6 +182,9 @@ class TAccountStore {
   sqlite3_stmt* ClearLists = nullptr;
   sqlite3_stmt* InsertListName = nullptr;
   sqlite3_stmt* FindCharacterName = nullptr;
+  sqlite3_stmt* SelectPets = nullptr;
+  sqlite3_stmt* ClearPets = nullptr;
+  sqlite3_stmt* InsertPet = nullptr;
   // mail_store.cpp
   sqlite3_stmt* FindRecipient = nullptr;
   sqlite3_stmt* FindIgnored = nullptr;

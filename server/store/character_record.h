@@ -79,6 +79,17 @@ struct QuestState {
   bool operator==(const QuestState&) const = default;
 };
 
+// A pet a character owns: its NPC type, the name its owner gave it, its level and percentage.
+inline constexpr size_t kMaxPets = 3;
+struct PetRecord {
+  uint8_t Kind = 0;
+  std::string Name;
+  uint8_t Level = 1;
+  uint8_t Percent = 0;
+
+  bool operator==(const PetRecord&) const = default;
+};
+
 struct CharacterRecord {
   int64_t Id = 0;
   std::string Name;
@@ -106,6 +117,8 @@ struct CharacterRecord {
   CharacterServices Services;
   // The quests taken, in the order they were taken.
   std::vector<QuestState> Quests;
+  // In the order they were given, at most kMaxPets.
+  std::vector<PetRecord> Pets;
 
   CharacterRecord() {
     Spells.fill(kNoSpell);

@@ -239,10 +239,23 @@ CREATE TABLE character_quests (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 10: each character's pets, in the order they were given.
+constexpr const char* kVersion10 = R"sql(
+CREATE TABLE character_pets (
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  npc_type INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  level INTEGER NOT NULL,
+  percent INTEGER NOT NULL,
+  PRIMARY KEY (character_id, position)
+) WITHOUT ROWID;
+)sql";
+
 // kMigrations[i] takes a database from version i to i + 1.
 constexpr const char* kMigrations[kSchemaVersion] = {kVersion1, kVersion2, kVersion3, kVersion4,
                                                      kVersion5, kVersion6, kVersion7, kVersion8,
-                                                     kVersion9};
+                                                     kVersion9, kVersion10};
 
 int UserVersion(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;

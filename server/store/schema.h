@@ -8,7 +8,7 @@
 
 #include <string>
 
-inline constexpr int kSchemaVersion = 9;
+inline constexpr int kSchemaVersion = 10;
 
 // Brings the database to kSchemaVersion. False with a reason when it fails (the database is
 // left at the last version that completed) or when a newer server made it.

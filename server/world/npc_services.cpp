@@ -102,11 +102,19 @@ void TWorld::OnTalk(SessionId id, TBitStream& payload) {
   if (npc->Role == "market") return OpenMarket(*player, *npc);
   if (npc->Role == "registry") return OpenRegistry(*player, *npc);
   if (npc->Role == "priest") return OpenPriest(*player, *npc);
+  if (npc->Role == "pets") return TalkToPetKeeper(*player, *npc);
+  if (npc->Role == "barber") {
+    return SendPayload(id, server_kind::kNpcInteraction,
+                       PlainInteractionPayload(npc_service::kBarber, npc->Id));
+  }
   if (TalkAboutQuests(*player, *npc)) return;
-  if (npc->Says.empty()) return;
-  SendToViewers({ObjectKind::kNpc, npc->Id}, server_kind::kObjectSpeaks,
+  if (!npc->Says.empty()) NpcSays(*npc, npc->Says);
+}
+
+void TWorld::NpcSays(const WorldNpc& npc, const std::string& text) {
+  SendToViewers({ObjectKind::kNpc, npc.Id}, server_kind::kObjectSpeaks,
                 [&](const ProtocolWidths& w, uint32_t oid) {
-                  return ObjectSpeaksPayload({oid, npc->Says}, w);
+                  return ObjectSpeaksPayload({oid, text}, w);
                 });
 }
 

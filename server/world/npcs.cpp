@@ -73,7 +73,8 @@ void TWorld::SpawnNpcs() {
       // Those who serve the players keep their place, so a player in reach stays in reach.
       const bool serves = r.Role == "shop" || r.Role == "locker" || r.Role == "skills" ||
                           r.Role == "chest" || r.Role == "board" || r.Role == "guild" ||
-                          r.Role == "market" || r.Role == "registry" || r.Role == "priest";
+                          r.Role == "market" || r.Role == "pets" || r.Role == "barber" ||
+                          r.Role == "registry" || r.Role == "priest";
       npc.Radius = serves ? 0 : kResidentRadius;
       npc.NextMoveAt = Server.NowMs() + Options.WanderMs + Roll(2 * Options.WanderMs + 1);
       AddNpc(map, std::move(npc));
@@ -163,6 +164,10 @@ void TWorld::StepNpc(WorldNpc& npc, int32_t dx, int32_t dy) {
 
 void TWorld::TickNpcs(uint64_t now) {
   for (auto& [id, npc] : Npcs) {
+    if (npc.Owner != 0) {
+      TickPet(npc, now);
+      continue;
+    }
     switch (npc.State) {
       case NpcState::kDying:
         if (now < npc.StateUntil) break;
@@ -220,6 +225,11 @@ void TWorld::TickMonster(WorldNpc& npc, uint64_t now) {
   }
   if (now < npc.NextMoveAt) return;
   npc.NextMoveAt = now + Options.NpcStepMs;
+  StepTowards(npc, player.Character.X, player.Character.Y);
+}
+
+void TWorld::StepTowards(WorldNpc& npc, int32_t x, int32_t y) {
+  const int32_t dx = x - npc.X, dy = y - npc.Y;
   // The longer way first; around an obstacle by the other.
   const int32_t sx = dx == 0 ? 0 : (dx > 0 ? 1 : -1);
   const int32_t sy = dy == 0 ? 0 : (dy > 0 ? 1 : -1);

@@ -1,6 +1,5 @@
 // The player's smaller requests: emotes shown to whoever sees the player, stat points spent,
-// spells moved on the spell bar, hotkey slots set, and the requests whose features come later,
-// which get a notice instead of silence.
+// spells moved on the spell bar and hotkey slots set.
 #include "protocol/player_requests.h"
 #include "data/item_table.h"
 #include "library/log.h"
@@ -123,15 +122,4 @@ void TWorld::OnSetHotkey(SessionId id, TBitStream& payload) {
     return Refuse(*player, "hotkey with an item type outside the table");
   }
   hotkeys[change->Slot] = change->Item ? static_cast<int16_t>(*change->Item) : kNoHotkey;
-}
-
-void TWorld::OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload) {
-  Player* player = Entered(id, "request");
-  if (!player) return;
-  const bool empty_kind = kind == client_kind::kPageButton8;
-  if (empty_kind && payload.Length() != 0) {
-    return Refuse(*player, "empty request with fields it never has");
-  }
-  Log(id, "kind " + std::to_string(kind) + ": not available yet");
-  Notice(*player, "[Information] This feature is not available yet.");
 }

@@ -186,9 +186,12 @@ void TWorld::SendToViewers(ObjectKey key, uint8_t kind, const PayloadFor& payloa
 }
 
 void TWorld::ShowNewLook(Player& player) {
-  const ObjectKey key = KeyOf(player);
+  ShowAgain(KeyOf(player));
+}
+
+void TWorld::ShowAgain(ObjectKey key) {
   for (auto& [id, viewer] : Players) {
-    if (id == player.Session || !viewer.Aware.Knows(key)) continue;
+    if ((key.Kind == ObjectKind::kPc && id == key.Id) || !viewer.Aware.Knows(key)) continue;
     Forget(viewer, key);
     Announce(viewer, key);
   }

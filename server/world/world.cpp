@@ -16,9 +16,6 @@
 
 namespace {
 
-// The HUD's buttons whose features come later; each gets a notice.
-constexpr uint8_t kNotYetAvailable[] = {client_kind::kPageButton8};
-
 // Coordinates and map numbers of the placement message are 10 bits.
 constexpr uint32_t kWireLimit = 1024;
 constexpr uint32_t kMaxLoggedRefusals = 20;
@@ -153,11 +150,10 @@ TWorld::TWorld(TDevServer& server, TAccountStore& store, std::vector<ServerMap> 
   Server.SetHandler(client_kind::kWedding, bind(&TWorld::OnWedding));
   Server.SetHandler(client_kind::kQuestAnswer, bind(&TWorld::OnQuestAnswer));
   Server.SetHandler(client_kind::kPageButton1, bind(&TWorld::OnQuestList));
-  for (uint8_t kind : kNotYetAvailable) {
-    Server.SetHandler(kind, [this, kind](TDevServer&, SessionId id, TBitStream& payload) {
-      OnNotYetAvailable(id, kind, payload);
-    });
-  }
+  Server.SetHandler(client_kind::kPageButton8, bind(&TWorld::OnPetList));
+  Server.SetHandler(client_kind::kSummonPet, bind(&TWorld::OnSummonPet));
+  Server.SetHandler(client_kind::kRenamePet, bind(&TWorld::OnRenamePet));
+  Server.SetHandler(client_kind::kBuyHairStyle, bind(&TWorld::OnBuyHairStyle));
   DropListener = Server.AddDropListener([this](SessionId id) { OnDropped(id); });
   TickListener = Server.AddTickListener([this](uint64_t now) { OnTick(now); });
 }
@@ -225,10 +221,13 @@ TWorld::~TWorld() {
                        client_kind::kRegistration,
                        client_kind::kWedding,
                        client_kind::kQuestAnswer,
-                       client_kind::kPageButton1}) {
+                       client_kind::kPageButton1,
+                       client_kind::kPageButton8,
+                       client_kind::kSummonPet,
+                       client_kind::kRenamePet,
+                       client_kind::kBuyHairStyle}) {
     Server.SetHandler(kind, nullptr);
   }
-  for (uint8_t kind : kNotYetAvailable) Server.SetHandler(kind, nullptr);
   Server.RemoveDropListener(DropListener);
   Server.RemoveTickListener(TickListener);
   for (auto& [id, player] : Players) {
@@ -524,6 +523,7 @@ void TWorld::OnDropped(SessionId id) {
     Save(player);
     TellFriends(player, false);
   }
+  DismissPet(player);
   Vanish(player, false);
   Log(id, "left the game");
   Players.erase(it);

@@ -151,6 +151,14 @@ struct WorldOptions {
   size_t AdventurerRows = 20;
   // The quests the residents give, matched to them by name.
   std::vector<QuestDefinition> Quests;
+  // The NPC types the pet keeper gives, in turn; a pet follows its owner and is put beside it
+  // again when it falls this many tiles behind (a jump, a map change). A player summons or
+  // dismisses one pet per pause at most.
+  std::vector<uint8_t> PetKinds = {21, 126, 12};  // Fox, Owl, Wolf
+  uint16_t PetLeash = 4;
+  uint32_t PetMs = 1000;
+  // Words a pet's name may not hold (any letter case).
+  std::vector<std::string> RefusedPetWords = {"admin", "gamemaster", "moderator", "server"};
   // Log each entry, map change and refused request (never payloads).
   bool Verbose = false;
 };
@@ -272,6 +280,12 @@ struct Player {
   // The quest dialogue with answers the client shows, if any; an answer must carry its
   // context, and answers it only once.
   std::optional<QuestQuestion> QuestAsked;
+  // The summoned pet's NPC id and its place among the character's pets, or 0; the pet whose
+  // new name the client was asked for, if any.
+  uint32_t PetNpc = 0;
+  size_t PetIndex = 0;
+  std::optional<size_t> NamingPet;
+  uint64_t NextPetAt = 0;
 };
 
 class TWorld {
@@ -359,6 +373,8 @@ class TWorld {
   // Viewers forget the player and learn of it again: the protocol's only way to show them a
   // new look.
   void ShowNewLook(Player& player);
+  // Viewers who know the object (the player itself aside) forget it and learn of it again.
+  void ShowAgain(ObjectKey key);
   static ObjectKey KeyOf(const Player& player) { return {ObjectKind::kPc, player.Session}; }
 
   // NPCs (npcs.cpp): townsfolk and monsters from the maps' content, their wandering, chase,
@@ -370,6 +386,8 @@ class TWorld {
   void Wander(WorldNpc& npc, uint64_t now);
   bool NpcCanEnter(uint16_t map, int32_t x, int32_t y) const;
   void StepNpc(WorldNpc& npc, int32_t dx, int32_t dy);
+  // One step towards the tile, the longer axis first, if either way is free.
+  void StepTowards(WorldNpc& npc, int32_t x, int32_t y);
   void NpcAttacks(WorldNpc& npc, Player& target, uint64_t now);
   void KillNpc(WorldNpc& npc, Player& killer, uint64_t now);
   void Respawn(WorldNpc& npc, uint64_t now);
@@ -416,13 +434,12 @@ class TWorld {
   void EndLasting(Player& player);
 
   // The player's other requests (player_requests.cpp): emotes, stat raises, spell bar moves
-  // and the HUD buttons whose features come later.
+  // and hotkeys.
   void OnEmote(SessionId id, TBitStream& payload);
   bool EmoteAllowed(Player& player);
   void OnRaiseStat(SessionId id, TBitStream& payload);
   void OnMoveSpell(SessionId id, TBitStream& payload);
   void OnSetHotkey(SessionId id, TBitStream& payload);
-  void OnNotYetAvailable(SessionId id, uint8_t kind, TBitStream& payload);
 
   // The character's own services (character_services.cpp): the experience details, the
   // table of adventurers, reputation, renaming at the operator's request, the registration
@@ -531,6 +548,8 @@ class TWorld {
   // Any resident of that role within talk range of the player, or null.
   const WorldNpc* NearbyService(const Player& player, std::string_view role) const;
   const ShopStock* StockOf(const WorldNpc& npc) const;
+  // The resident's words to everyone who sees it.
+  void NpcSays(const WorldNpc& npc, const std::string& text);
   void OnBuy(SessionId id, TBitStream& payload);
   void OnSell(SessionId id, TBitStream& payload);
   void OnCraft(SessionId id, TBitStream& payload);
@@ -647,6 +666,26 @@ class TWorld {
   bool QuestFulfilled(const Player& player, const QuestDefinition& quest,
                       const QuestState& state) const;
   void CloseQuestDialogue(Player& player);
+  // Pets (pets.cpp): given by the pet keeper, listed, summoned beside their owner and following
+  // it, dismissed, and renamed when the server asked for a name. A pet is a townsfolk NPC of
+  // its kind that never fights and leaves with its owner.
+  void TalkToPetKeeper(Player& player, const WorldNpc& keeper);
+  void OnPetList(SessionId id, TBitStream& payload);
+  void OnSummonPet(SessionId id, TBitStream& payload);
+  void OnRenamePet(SessionId id, TBitStream& payload);
+  void AskPetName(Player& player, size_t pet);
+  // Puts the pet beside its owner; false when no tile beside it is free.
+  bool SummonPet(Player& player, size_t pet);
+  void DismissPet(Player& player);
+  // Follows the owner: a step towards it, or beside it again after a jump or a map change.
+  void TickPet(WorldNpc& pet, uint64_t now);
+  bool PlacePetBeside(WorldNpc& pet, const Player& owner);
+  uint32_t FreeNpcId() const;
+  // The rename verdict (kind 108) for a name among the player's pets.
+  uint8_t PetNameVerdict(const Player& player, size_t pet, const std::string& name) const;
+
+  // The barber (barber.cpp): hair style, hair colour and skin for gold.
+  void OnBuyHairStyle(SessionId id, TBitStream& payload);
 
   // The player of a connection in the given phase, or null (the request is ignored).
   Player* PlayerIn(SessionId id, PlayerPhase phase, const char* request);

@@ -39,6 +39,8 @@ struct WorldNpc {
   uint16_t Chest = 0;
   uint16_t Board = 0;
   std::string Title;
+  // A pet's owner (role "pet").
+  SessionId Owner = 0;
 };
 
 struct GroundItem {

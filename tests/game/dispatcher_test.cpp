@@ -50,15 +50,8 @@ class DispatcherTest : public ScreensTest {
   std::unique_ptr<GameVisibleFlow> flow;
 };
 
-TEST_F(DispatcherTest, KindsOfLaterFeaturesAreListedAndEveryKindSurvivesAnyScreen) {
-  const std::vector<uint8_t> deferred = DeferredKinds();
-  EXPECT_EQ(deferred.size(), 2u);
-  for (uint8_t kind : {1,  2,  3,  4,   10,  13,  14,  15,  16,  17,  18,  19,  20,  21, 22, 23, 24,
-                       25, 26, 27, 28,  29,  31,  32,  34,  35,  36,  37,  41,  42,  43, 50, 51, 56,
-                       69, 73, 74, 79,  80,  81,  82,  83,  84,  87,  89,  90,  91,  92, 93, 94, 95,
-                       97, 98, 99, 100, 101, 102, 103, 106, 107, 109, 110, 112, 118, 119, 120, 121}) {
-    EXPECT_EQ(std::count(deferred.begin(), deferred.end(), kind), 0) << int(kind);
-  }
+TEST_F(DispatcherTest, EveryKindOfTheProtocolHasItsHandlerAndEveryKindSurvivesAnyScreen) {
+  EXPECT_TRUE(DeferredKinds().empty());
   // Empty, short and long payloads of every kind, outside and inside the game.
   for (bool game : {false, true}) {
     flow->Visible = game;

@@ -17,6 +17,7 @@
 #include "game/view/player_menu.h"
 #include "game/view/stats_page.h"
 #include "game/windows/interaction_window.h"
+#include "tests/game/interaction_fixture.h"
 #include "tests/game/two_players_fixture.h"
 #include "ui/button.h"
 #include "ui/dialogs.h"
@@ -41,7 +42,7 @@ constexpr size_t kAssignRow = 2;
 // The statistics page's guild label.
 constexpr size_t kGuildLabel = 7;
 
-class GuildEndToEndTest : public TwoPlayersTest {
+class GuildEndToEndTest : public WithInteractionPages<TwoPlayersTest> {
  protected:
   // Mira, Bram and Cora stand within talking range of Master Hale; a party of two may found.
   void SetUp() override {
@@ -87,7 +88,6 @@ class GuildEndToEndTest : public TwoPlayersTest {
     SwapClients(slot);
   }
 
-  ZO_NPC_InteractionWindow* Window() { return InteractionWindow(*client->Game); }
   void TalkToTheMaster() {
     TalkTo("Master Hale", [&] { return Window() != nullptr; });
   }
@@ -96,42 +96,10 @@ class GuildEndToEndTest : public TwoPlayersTest {
     EXPECT_EQ(Window(), nullptr);
   }
   // The first lines of the window's points, as the player reads them.
-  std::vector<std::string> Shown() {
-    std::vector<std::string> lines;
-    for (ZO_Interaction_MenuPoint* point : Window()->Points) {
-      if (auto* large = dynamic_cast<ZO_SymbolMenuPoint*>(point); large && large->Line1) {
-        lines.push_back(large->Line1->Text);
-      } else if (auto* small = dynamic_cast<ZO_SmallMenuPoint*>(point); small && small->Label) {
-        lines.push_back(small->Label->Text);
-      }
-    }
+  std::vector<std::string> FirstLines() {
+    std::vector<std::string> lines = Shown();
+    for (std::string& line : lines) line = line.substr(0, line.find(" | "));
     return lines;
-  }
-  void PressRow(size_t row) {
-    ZO_NPC_InteractionWindow* w = Window();
-    ASSERT_NE(w, nullptr);
-    Click(static_cast<int>(w->X()) + 122,
-          static_cast<int>(w->Y()) + 48 + static_cast<int>(row) * w->RowHeight() + 8);
-  }
-  // The link at the foot of a text page.
-  void PressLink() {
-    ASSERT_NE(Window(), nullptr);
-    PressRow(Window()->Points.size() - 1);
-  }
-  void FillAndConfirm(ZO_Dialog* dialog, const std::vector<std::string>& texts) {
-    ASSERT_NE(dialog, nullptr);
-    std::vector<ZO_Edit*> fields;
-    if (auto* form = dynamic_cast<ZO_MultipleInputBox*>(dialog)) fields = form->Fields;
-    if (auto* box = dynamic_cast<ZO_InputBox*>(dialog)) fields = {box->Field};
-    ASSERT_GE(fields.size(), texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-      {
-        ZO_ToolkitScope scope(*client->Interface);
-        fields[i]->SetFocus();
-      }
-      Type(texts[i]);
-    }
-    ClickCentre(OkButton(dialog));
   }
   // A lookup through the information page: the lines the window shows, then closed.
   std::vector<std::string> LookUp(bool members, const std::string& tag) {
@@ -140,7 +108,8 @@ class GuildEndToEndTest : public TwoPlayersTest {
     PressRow(members ? 1 : 0);
     FillAndConfirm(Newest<ZO_InputBox>(*client), {tag});
     std::vector<std::string> lines;
-    if (PassUntil([&] { return Newest<ZO_InputBox>(*client) == nullptr; }, 400)) lines = Shown();
+    if (PassUntil([&] { return Newest<ZO_InputBox>(*client) == nullptr; }, 400))
+      lines = FirstLines();
     CloseWindow();
     return lines;
   }
@@ -149,7 +118,7 @@ class GuildEndToEndTest : public TwoPlayersTest {
     As(third, [&] {
       TalkToTheMaster();
       PressRow(kAdministrationRow);
-      ASSERT_EQ(Shown(), (std::vector<std::string>{"Join guild", "Register guild"}));
+      ASSERT_EQ(FirstLines(), (std::vector<std::string>{"Join guild", "Register guild"}));
       PressRow(0);
       PressLink();
       FillAndConfirm(Newest<ZO_MultipleInputBox>(*client), {"oak", "Mira"});
@@ -229,7 +198,7 @@ TEST_F(GuildEndToEndTest, APartyFoundsAGuildThatTakesDepositsRecruitsAndPromotes
   // She registers the guild at the master and pays the fee; both are members.
   TalkToTheMaster();
   EXPECT_EQ(Window()->TitleLabel->Text, "Guild master");
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Information", "Administration"}));
+  EXPECT_EQ(FirstLines(), (std::vector<std::string>{"Information", "Administration"}));
   PressRow(kAdministrationRow);
   PressRow(1);  // Register guild
   PressLink();
@@ -274,8 +243,8 @@ TEST_F(GuildEndToEndTest, APartyFoundsAGuildThatTakesDepositsRecruitsAndPromotes
 
   // Mira deposits gold into the guild's funds: it leaves her once and arrives once.
   TalkToTheMaster();
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Information", "Administration", "Management",
-                                               "Bank Account"}));
+  EXPECT_EQ(FirstLines(), (std::vector<std::string>{"Information", "Administration", "Management",
+                                                    "Bank Account"}));
   PressRow(kBankRow);
   PressLink();
   FillAndConfirm(Newest<ZO_InputBox>(*client), {std::to_string(kDeposit)});
@@ -311,8 +280,8 @@ TEST_F(GuildEndToEndTest, APartyFoundsAGuildThatTakesDepositsRecruitsAndPromotes
   // Mira makes Cora a recruiter (rank 7 in the form) through the management page.
   TalkToTheMaster();
   PressRow(kManagementRow);
-  ASSERT_EQ(Shown(), (std::vector<std::string>{"Modify guild", "Ranking", "Ranking",
-                                               "Remove member", "Disband"}));
+  ASSERT_EQ(FirstLines(), (std::vector<std::string>{"Modify guild", "Ranking", "Ranking",
+                                                    "Remove member", "Disband"}));
   PressRow(kAssignRow);
   PressLink();
   FillAndConfirm(Newest<ZO_MultipleInputBox>(*client), {"Cora", "7"});
@@ -320,7 +289,7 @@ TEST_F(GuildEndToEndTest, APartyFoundsAGuildThatTakesDepositsRecruitsAndPromotes
   EXPECT_EQ(Values(third).GuildRankName, "Recruiter");
   EXPECT_EQ(Newest<ZO_MultipleInputBox>(*client), nullptr);
   EXPECT_EQ(OpenNotice(), nullptr);
-  EXPECT_EQ(Shown().size(), 4u);  // back on the main page
+  EXPECT_EQ(FirstLines().size(), 4u);  // back on the main page
   CloseWindow();
   stored = Stored("OAK");
   ASSERT_TRUE(stored);

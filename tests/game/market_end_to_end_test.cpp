@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t kGold = 0;
 constexpr int32_t kPotion = 20;  // Small Healing Potion
-constexpr uint16_t kTown = 1;
 constexpr uint32_t kMiraGold = 100, kBramGold = 1000, kMiraPotions = 10;
 
 class MarketEndToEndTest : public TwoPlayersTest {
@@ -35,20 +34,8 @@ class MarketEndToEndTest : public TwoPlayersTest {
     TwoPlayersTest::SetUp();
     const std::vector<std::pair<uint16_t, uint16_t>> tiles = TilesNear("market", 2);
     ASSERT_EQ(tiles.size(), 2u);
-    std::optional<CharacterRecord> mira = store->LoadCharacter(character);
-    ASSERT_TRUE(mira);
-    mira->Map = kTown;
-    std::tie(mira->X, mira->Y) = tiles[0];
-    mira->Items = {{kGold, kMiraGold, 1}, {kPotion, kMiraPotions, 3}};
-    ASSERT_TRUE(store->SaveCharacter(*mira));
-    AddSecondPlayer("bob", "Bram", [&](CharacterRecord& bram) {
-      bram.Map = kTown;
-      std::tie(bram.X, bram.Y) = tiles[1];
-      bram.Items = {{kGold, kBramGold, 1}};
-    });
-    StartFirstClient();
-    LogInAndEnter();
-    EnterSecondClient("bob");
+    EnterMiraAndBram(tiles[0], {{kGold, kMiraGold, 1}, {kPotion, kMiraPotions, 3}}, tiles[1],
+                     {{{kGold, kBramGold, 1}}});
   }
 
   ZO_MarketWindow* Market() { return client->View->Windows.Market(); }

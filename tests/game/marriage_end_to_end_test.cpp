@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kGold = 0;
-constexpr uint16_t kTown = 1;
 constexpr uint32_t kMiraGold = 10000, kBramGold = 1000;
 
 class MarriageEndToEndTest : public WithInteractionPages<TwoPlayersTest> {
@@ -35,20 +34,7 @@ class MarriageEndToEndTest : public WithInteractionPages<TwoPlayersTest> {
       return std::max(std::abs(t.first - priest->X), std::abs(t.second - priest->Y)) > 3;
     });
     ASSERT_GE(tiles.size(), 2u);
-    std::optional<CharacterRecord> mira = store->LoadCharacter(character);
-    ASSERT_TRUE(mira);
-    mira->Map = kTown;
-    std::tie(mira->X, mira->Y) = tiles[0];
-    mira->Items = {{kGold, kMiraGold, 1}};
-    ASSERT_TRUE(store->SaveCharacter(*mira));
-    AddSecondPlayer("bob", "Bram", [&](CharacterRecord& bram) {
-      bram.Map = kTown;
-      std::tie(bram.X, bram.Y) = tiles[1];
-      bram.Items = {{kGold, kBramGold, 1}};
-    });
-    StartFirstClient();
-    LogInAndEnter();
-    EnterSecondClient("bob");
+    EnterMiraAndBram(tiles[0], {{kGold, kMiraGold, 1}}, tiles[1], {{{kGold, kBramGold, 1}}});
   }
 
   // At the office: the services, then marriage (0) or divorce (1), the link and the name.

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,29 @@ class TwoPlayersTest : public WorldServerTest {
     world->PrepareNewCharacter(record);
     if (adjust) adjust(record);
     ASSERT_EQ(store->CreateCharacter(id, record, 3, &character_id), StoreResult::kOk);
+  }
+
+  // Mira, the fixture's character, and Bram on two tiles of the town with what they carry
+  // (Bram keeps a new character's items unless given others); both then enter the game.
+  void EnterMiraAndBram(std::pair<uint16_t, uint16_t> mira_at,
+                        std::vector<InventoryEntry> mira_items,
+                        std::pair<uint16_t, uint16_t> bram_at,
+                        std::optional<std::vector<InventoryEntry>> bram_items = std::nullopt) {
+    const uint16_t town = Town().Id;
+    std::optional<CharacterRecord> mira = store->LoadCharacter(character);
+    ASSERT_TRUE(mira);
+    mira->Map = town;
+    std::tie(mira->X, mira->Y) = mira_at;
+    mira->Items = std::move(mira_items);
+    ASSERT_TRUE(store->SaveCharacter(*mira));
+    AddSecondPlayer("bob", "Bram", [&](CharacterRecord& bram) {
+      bram.Map = town;
+      std::tie(bram.X, bram.Y) = bram_at;
+      if (bram_items) bram.Items = *bram_items;
+    });
+    StartFirstClient();
+    LogInAndEnter();
+    EnterSecondClient("bob");
   }
 
   struct OtherClient {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/action_requests.h"
+#include "protocol/barber_messages.h"
 #include "protocol/character_services.h"
 #include "protocol/chat_messages.h"
 #include "protocol/container_messages.h"
@@ -23,6 +24,7 @@
 #include "protocol/object_messages.h"
 #include "protocol/online_list_messages.h"
 #include "protocol/party_messages.h"
+#include "protocol/pet_messages.h"
 #include "protocol/quest_messages.h"
 #include "protocol/spell_messages.h"
 #include "protocol/status_messages.h"
@@ -587,6 +589,34 @@ struct Eyes {
     }
   }
 
+  // Pets, their rename codes and the player's own appearance.
+  std::string ReadPetsAndLooks(uint8_t type, TBitStream& p) {
+    const std::string k = std::to_string(type) + " ";
+    switch (type) {
+      case server_kind::kPetList: {
+        const auto pets = ReadPetList(p);
+        if (!pets) return k + "unreadable";
+        std::string text = k + "pets";
+        for (const PetInfo& pet : *pets) {
+          text += (pet.Active ? " *" : " ") + pet.Name + " (" + std::to_string(pet.NpcType) + ")";
+        }
+        return text;
+      }
+      case server_kind::kPetRename: {
+        const auto code = ReadServiceCode(p);
+        return code ? k + "pet code " + std::to_string(*code) : k + "unreadable";
+      }
+      case server_kind::kAppearanceChanges: {
+        const auto a = ReadAppearanceChange(p);
+        return a ? k + "look skin " + std::to_string(a->Skin) + " style " +
+                       std::to_string(a->HairStyle) + " colour " + std::to_string(a->HairColour)
+                 : k + "unreadable";
+      }
+      default:
+        return ReadQuests(type, p);
+    }
+  }
+
   // The character's own services.
   std::string ReadServices(uint8_t type, TBitStream& p) {
     const std::string k = std::to_string(type) + " ";
@@ -622,7 +652,7 @@ struct Eyes {
         return text;
       }
       default:
-        return ReadQuests(type, p);
+        return ReadPetsAndLooks(type, p);
     }
   }
   // "109 Title: line line [yes|no]", "109 closed", "110 Name 0 3/5; Other 1 2/2".

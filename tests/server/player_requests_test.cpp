@@ -124,29 +124,19 @@ TEST_F(PlayerRequestsTest, SpellBarMovesAreKeptAndNoSpellGoesIntoSlotSeven) {
   EXPECT_EQ(welcome.Spells[7], -1);
 }
 
-TEST_F(PlayerRequestsTest, HudButtonsWithoutTheirFeatureGetANoticeNowAndThen) {
+TEST_F(PlayerRequestsTest, TheHudsEmptyRequestsWithFieldsAreRefused) {
   Build();
   Eyes eyes;
   Join(*client, eyes, "Alice", "Mary");
   Look(*client, eyes);
-
-  client->SendMessage(client_kind::kPageButton8, NewPayload());
-  EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}));
-  // Pressed again at once: no second notice.
-  client->SendMessage(client_kind::kPageButton8, NewPayload());
-  EXPECT_TRUE(Look(*client, eyes).empty());
-  for (uint8_t kind : {client_kind::kPageButton8}) {
+  for (uint8_t kind : {client_kind::kTopBarRightButton, client_kind::kTopBarLeftButton,
+                       client_kind::kPageButton1, client_kind::kPageButton8}) {
     now += 2000;
-    client->SendMessage(kind, NewPayload());
-    EXPECT_EQ(Look(*client, eyes), (Lines{"104 [Information] This feature is not available yet."}))
-        << int(kind);
+    auto extra = NewPayload();
+    extra->WriteBits(1, 8);
+    client->SendMessage(kind, std::move(extra));
+    EXPECT_TRUE(Look(*client, eyes).empty()) << int(kind);
   }
-  // These requests have no fields.
-  now += 2000;
-  auto extra = NewPayload();
-  extra->WriteBits(1, 8);
-  client->SendMessage(client_kind::kPageButton8, std::move(extra));
-  EXPECT_TRUE(Look(*client, eyes).empty());
   EXPECT_EQ(PlayerOf("Mary")->Phase, PlayerPhase::kPlaying);
 }
 

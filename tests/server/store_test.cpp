@@ -160,12 +160,13 @@ TEST_F(StoreTest, UpgradesAVersionOneDatabaseWithoutLosingIt) {
 
 TEST_F(StoreTest, RefusesADatabaseOfANewerServerAndLeavesIt) {
   Sql(kVersionOneDatabase);
-  Sql("PRAGMA user_version = 9");
+  const std::string newer = std::to_string(kSchemaVersion + 1);
+  Sql("PRAGMA user_version = " + newer);
   std::string error;
   EXPECT_EQ(TAccountStore::Open(path, &error), nullptr);
   EXPECT_NE(error.find("newer"), std::string::npos) << error;
   EXPECT_EQ(Sql("SELECT count(*) FROM characters"), "2");
-  EXPECT_EQ(Sql("PRAGMA user_version"), "9");
+  EXPECT_EQ(Sql("PRAGMA user_version"), newer);
 }
 
 TEST_F(StoreTest, KeepsTheWholeCharacterAcrossARestart) {
@@ -179,6 +180,10 @@ TEST_F(StoreTest, KeepsTheWholeCharacterAcrossARestart) {
   changed.Items = {{0, 4000, 1}, {44, 2, 5}};
   changed.Spells[0] = kNoSpell;
   changed.Equipment[0] = 52;
+  changed.Look.HairStyle = 19;
+  changed.Look.HairColour = 9;
+  changed.Look.Skin = 5;
+  changed.Pets = {{21, "Rusty", 1, 0}, {126, "Old Hoot", 3, 127}};
   ASSERT_TRUE(store->SaveCharacter(changed));
   store.reset();
   store = Open();
@@ -202,6 +207,10 @@ TEST_F(StoreTest, KeepsTheWholeCharacterAcrossARestart) {
   EXPECT_EQ(read->Equipment, changed.Equipment);
   EXPECT_EQ(read->Hotkeys, changed.Hotkeys);
   EXPECT_EQ(read->Look.WornItems[0], 83);
+  EXPECT_EQ(read->Look.HairStyle, 19);
+  EXPECT_EQ(read->Look.HairColour, 9);
+  EXPECT_EQ(read->Look.Skin, 5);
+  EXPECT_EQ(read->Pets, changed.Pets);
 }
 
 TEST_F(StoreTest, ASaveThatFailsLeavesTheLastOneWhole) {

@@ -338,16 +338,17 @@ TEST_F(WorldTest, AStoredPositionThatLeadsNowhereEntersAtTheStart) {
   }
 }
 
-TEST_F(WorldTest, KindsNotBuiltYetAreIgnoredAndLoggedOnce) {
+TEST_F(WorldTest, KindsTheProtocolDoesNotDefineAreIgnoredAndLoggedOnce) {
+  constexpr uint8_t kUndefined = 75;
   EnterWithNewCharacter(*client);
   std::vector<std::string> lines;
   LogSink previous = SetLogSink(
       [&](LogLevel, std::string_view, std::string_view text) { lines.emplace_back(text); });
-  for (int i = 0; i < 3; ++i) client->SendMessage(client_kind::kSummonPet, NewPayload());
+  for (int i = 0; i < 3; ++i) client->SendMessage(kUndefined, NewPayload());
   Drain(*client);
   SetLogSink(std::move(previous));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("kind 77 ") != l.npos; }),
+                          [](const std::string& l) { return l.find("kind 75 ") != l.npos; }),
             1);
   // The player is still in the game and answered.
   EXPECT_EQ(Ask(*client, client_kind::kPing, NewPayload()).Type, server_kind::kPingAnswer);
