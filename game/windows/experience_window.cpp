@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/windows/feature_windows.h"
+#include "library/frame_buffer.h"
 #include "ui/button.h"
 #include "ui/labels.h"
 #include "ui/overlays.h"
@@ -32,6 +33,7 @@ ZO_DetailExpWindow::ZO_DetailExpWindow(GameContext& game, const ExperienceDetail
   auto child = [this](ZO_Control* control) {
     control->SetParent(this);
     control->SetLayer(kLayer);
+    owned_.push_back(control);
   };
   child(new ZO_TextLabel(X() + kTitleX, Y() + kTitleY, 0, "Exp details", kWhite, 0));
   for (size_t i = 0; i < kExperienceFigures; ++i) {
@@ -44,6 +46,11 @@ ZO_DetailExpWindow::ZO_DetailExpWindow(GameContext& game, const ExperienceDetail
   child(MakeStripButton(kStripOkRow, X() + kCloseX, Y() + kCloseY,
                         [this](ZO_Button*) { delete this; }));
   if (Game.Windows != nullptr) Game.Windows->SetExperienceDetails(this);
+}
+
+ZO_DetailExpWindow::~ZO_DetailExpWindow() {
+  for (ZO_Control* control : owned_) delete control;
+  RequestRedraw();
 }
 
 void ShowExperienceDetails(GameContext& game, const ExperienceDetails& details) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "game/game_context.h"
 #include "protocol/character_services.h"
@@ -17,9 +18,14 @@ class ZO_DetailExpWindow : public ZO_Window {
   static constexpr int32_t kLayer = 9;
 
   ZO_DetailExpWindow(GameContext& game, const ExperienceDetails& details);
+  // Deletes its labels and button with it.
+  ~ZO_DetailExpWindow() override;
 
   GameContext& Game;
   std::array<ZO_TextLabel*, kExperienceFigures> Values{};
+
+ private:
+  std::vector<ZO_Control*> owned_;
 };
 
 // Opens the window with the figures, or replaces the open one where it stands.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 24 * 3600;
 constexpr int32_t kReputationLimit = 1000000;
-constexpr uint16_t kRankX = 22, kNameX = 52, kLevelX = 180, kGuildlessX = 230;
+constexpr uint16_t kRankX = 22, kNameX = 52, kLevelX = 180;
 constexpr uint16_t kNameWidth = 120;
 constexpr uint32_t kOwnRowColour = 0x80FFFF;
 
@@ -85,8 +85,7 @@ void TWorld::OnAdventurerTable(SessionId id, TBitStream& payload) {
     return a->Character.Experience > b->Character.Experience;
   });
   if (playing.size() > Options.AdventurerRows) playing.resize(Options.AdventurerRows);
-  std::vector<ListWindowColumn> columns = {
-      {0, 0}, {kRankX, 0}, {kNameX, kNameWidth}, {kLevelX, 0}, {kGuildlessX, 0}};
+  std::vector<ListWindowColumn> columns = {{0, 0}, {kRankX, 0}, {kNameX, kNameWidth}, {kLevelX, 0}};
   std::vector<ListWindowEntry> entries = {{0, "Adventurers in the world", 0, std::nullopt}};
   for (size_t i = 0; i < playing.size(); ++i) {
     const CharacterRecord& c = playing[i]->Character;
@@ -95,7 +94,6 @@ void TWorld::OnAdventurerTable(SessionId id, TBitStream& payload) {
     entries.push_back({1, std::to_string(i + 1) + ".", 30, colour});
     entries.push_back({2, c.Name, 0, colour});
     entries.push_back({3, "Level " + std::to_string(c.Level), 30, colour});
-    entries.push_back({4, LevelTitle(c.Level), 50, colour});
   }
   SendPayload(id, server_kind::kListWindow, ListWindowPayload(columns, entries));
 }

@@ -37,6 +37,20 @@ class CharacterServicesTest : public InteractionPagesTest {
     return texts;
   }
   ZO_InputBox* Box() { return Newest<ZO_InputBox>(*client); }
+  size_t Labels() {
+    size_t count = 0;
+    for (auto* node = client->Interface->AllControls.First; node && node->Data; node = node->Next)
+      count += dynamic_cast<ZO_TextLabel*>(node->Data) != nullptr;
+    return count;
+  }
+  ZO_Button* OkButtonOf(const ZO_Control* window) {
+    ZO_Button* found = nullptr;
+    for (auto* node = client->Interface->AllControls.First; node && node->Data; node = node->Next) {
+      auto* button = dynamic_cast<ZO_Button*>(node->Data);
+      if (button != nullptr && button->Parent == window) found = button;
+    }
+    return found;
+  }
   void OpenOfficeAt(size_t service_row) {
     Deliver(
         server_kind::kNpcInteraction,
@@ -213,6 +227,7 @@ TEST_F(CharacterServicesTest, ThePriestAsksBeforeTheWeddingAndMarriagesChangeThe
 }
 
 TEST_F(CharacterServicesTest, ANewSetOfFiguresReplacesTheWindowWhereThePlayerLeftIt) {
+  const size_t labels_before = Labels();
   ExperienceDetails details;
   details.Figures = {1200, 1500, 300, 40, 50, 60, 70, 8};
   Deliver(server_kind::kExperienceDetails, ExperienceDetailsPayload(details));
@@ -236,7 +251,10 @@ TEST_F(CharacterServicesTest, ANewSetOfFiguresReplacesTheWindowWhereThePlayerLef
   for (auto* node = client->Interface->AllControls.First; node && node->Data; node = node->Next)
     windows += dynamic_cast<ZO_DetailExpWindow*>(node->Data) != nullptr;
   EXPECT_EQ(windows, 1);
-  Draw();
+  // Its OK button takes the window away with everything on it.
+  ClickCentre(OkButtonOf(second));
+  EXPECT_EQ(client->Game->Windows->ExperienceDetails(), nullptr);
+  EXPECT_EQ(Labels(), labels_before);
 }
 
 TEST_F(CharacterServicesTest, TheServersTableOpensAsAListBox) {
