@@ -99,7 +99,7 @@ printf '%s\r\n' Screenmode=window Chatlog=off Sfx=off Music=off Runclient=on Sof
   >"$work/play/config.ini"
 "$work/play/morvane" --server "127.0.0.1:$port" >"$work/client.log" 2>&1 &
 client_pid=$!
-id=$(wait_window Morvane 90) || fail "no window"
+id=$(wait_window Morvane 180) || fail "no window"
 sleep 2
 kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
 

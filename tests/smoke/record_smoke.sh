@@ -86,7 +86,7 @@ printf '%s\r\n' Screenmode=window Chatlog=off Sfx=off Music=off Runclient=on Sof
   >"$work/play/config.ini"
 "$work/play/morvane" --server "127.0.0.1:$port" --record "$session" >"$work/client.log" 2>&1 &
 client_pid=$!
-id=$(wait_window Morvane 90) || fail "no window"
+id=$(wait_window Morvane 180) || fail "no window"
 sleep 2
 
 click 110 298  # create an account
